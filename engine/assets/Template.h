@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Variant.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// One object of a template or scene file. Component fields hold values; a reference to another
+// object of the same file is {"$ref": "Child/Path"} (relative to the file's root object, "" for the
+// root itself) and becomes that object (or its component of the field's type) when instantiated.
+struct TemplateNode {
+    struct ComponentSpec {
+        std::string type;
+        Variant::Object fields;
+    };
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vector3 position;
+    Vector3 rotation;  // Euler degrees
+    Vector3 scale = Vector3::One();
+    std::vector<ComponentSpec> components;
+    std::vector<TemplateNode> children;
+};
+
+// An object template ("*.prefab.json"). Parsing checks every component type and field name against
+// the registry, so a broken template is refused at load with the file and object path.
+class ObjectTemplate : public Asset {
+public:
+    TemplateNode root;
+    std::string source;
+    static std::shared_ptr<ObjectTemplate> Parse(std::string_view text, const std::string& source, std::string& error);
+};
+
+// A scene file ("*.scene.json"): its root objects.
+class SceneAsset : public Asset {
+public:
+    std::vector<TemplateNode> roots;
+    std::string source;
+    static std::shared_ptr<SceneAsset> Parse(std::string_view text, const std::string& source, std::string& error);
+};
+
+// Creates the template's objects under the parent (local pose from the file) and wakes them:
+// creation, Awake and OnEnable run synchronously inside the call, after every field is set. A copy
+// of an inactive template stays inactive.
+GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
+GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+// Copies a live object and its children with their registered fields; references inside the copied
+// tree point into the copy.
+GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
+// Instantiates one node (used by the scene loader).
+GameObject* InstantiateNode(const TemplateNode& node, const std::string& source, Transform* parent);
+
+}  // namespace engine
