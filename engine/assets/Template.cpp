@@ -43,17 +43,17 @@ bool ParseNode(const Variant& value, const std::string& path, TemplateNode& node
             const TypeInfo* info = TypeRegistry::Find(*type->Get<std::string>());
             if (!info || !info->factory || !info->IsA(typeid(Component)))
                 return error = fmt::format("{}: unknown component {}", here, *type->Get<std::string>()), false;
-            TemplateNode::ComponentSpec spec{info->name, {}};
+            TemplateNode::ComponentSpec entry{info->name, {}};
             if (auto fields = c.Find("fields")) {
                 auto* members = fields->Get<Variant::Object>();
                 if (!members) return error = fmt::format("{}: {}: fields must be an object", here, info->name), false;
                 for (auto& [fieldName, fieldValue] : *members) {
                     if (!info->FindField(fieldName))
                         return error = fmt::format("{}: {} has no field {}", here, info->name, fieldName), false;
-                    spec.fields.emplace_back(fieldName, fieldValue);
+                    entry.fields.emplace_back(fieldName, fieldValue);
                 }
             }
-            node.components.push_back(std::move(spec));
+            node.components.push_back(std::move(entry));
         }
     }
     if (auto list = value.Find("children")) {
@@ -84,9 +84,9 @@ GameObject& CreateNode(const TemplateNode& node, Transform* parent, const std::s
     go.transform().localEulerAngles(node.rotation);
     go.transform().localScale(node.scale);
     build.byPath[path] = &go;
-    for (const auto& spec : node.components) {
-        Component* c = go.AddComponent(spec.type);
-        if (c) build.pending.emplace_back(c, &spec.fields, path);
+    for (const auto& entry : node.components) {
+        Component* c = go.AddComponent(entry.type);
+        if (c) build.pending.emplace_back(c, &entry.fields, path);
     }
     for (const TemplateNode& child : node.children) {
         GameObject& made = CreateNode(child, &go.transform(), Join(path, child.name), build);
@@ -218,10 +218,10 @@ void Capture(GameObject& go, TemplateNode& node, const std::map<int, std::string
     for (auto& c : go.components()) {
         const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
         if (!info || !info->factory || dynamic_cast<Transform*>(c.get())) continue;
-        TemplateNode::ComponentSpec spec{info->name, {}};
+        TemplateNode::ComponentSpec entry{info->name, {}};
         for (const TypeInfo* t = info; t; t = t->Base())
-            for (const FieldInfo& f : t->fields) spec.fields.emplace_back(f.name, remap(f.get(*c)));
-        node.components.push_back(std::move(spec));
+            for (const FieldInfo& f : t->fields) entry.fields.emplace_back(f.name, remap(f.get(*c)));
+        node.components.push_back(std::move(entry));
     }
     for (Transform* child : go.transform().children()) {
         TemplateNode childNode;
