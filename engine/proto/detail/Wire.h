@@ -1,0 +1,155 @@
+#pragma once
+// Low-level wire reading and writing used by the codec templates. The one-byte varint fast paths are
+// inline; longer varints go to Wire.cpp, which wraps protozero (protozero stays out of headers).
+// Readers never throw: every read reports failure with false and the decode stops.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace engine::proto::detail {
+
+static_assert(std::endian::native == std::endian::little,
+              "the fixed-width reads assume a little-endian host");
+
+enum WireType : std::uint32_t {
+    kVarint = 0,
+    kFixed64 = 1,
+    kLen = 2,
+    kStartGroup = 3,
+    kEndGroup = 4,
+    kFixed32 = 5
+};
+
+bool DecodeVarintSlow(const char*& p, const char* end, std::uint64_t& out) noexcept;
+void AppendVarintSlow(std::string& out, std::uint64_t value);
+std::size_t VarintSize(std::uint64_t value) noexcept;
+
+struct Reader {
+    const char* P;
+    const char* End;
+
+    bool AtEnd() const { return P >= End; }
+
+    // Up to three bytes inline (tags, lengths and most values of the game), the rest in Wire.cpp.
+    bool Varint(std::uint64_t& v) {
+        if (End - P >= 3) {
+            std::uint64_t b = static_cast<unsigned char>(P[0]);
+            if (b < 0x80u) {
+                v = b;
+                P += 1;
+                return true;
+            }
+            std::uint64_t r = b & 0x7Fu;
+            b = static_cast<unsigned char>(P[1]);
+            r |= (b & 0x7Fu) << 7;
+            if (b < 0x80u) {
+                v = r;
+                P += 2;
+                return true;
+            }
+            b = static_cast<unsigned char>(P[2]);
+            r |= (b & 0x7Fu) << 14;
+            if (b < 0x80u) {
+                v = r;
+                P += 3;
+                return true;
+            }
+        } else if (P < End && !(static_cast<unsigned char>(*P) & 0x80u)) {
+            v = static_cast<unsigned char>(*P++);
+            return true;
+        }
+        return DecodeVarintSlow(P, End, v);
+    }
+
+    // How many more fields with this tag the rest of the message holds (a list's remaining length).
+    // Returns 0 when the rest does not parse; the decode proper then reports the error.
+    std::size_t CountTag(std::uint64_t tag) const {
+        Reader scan{P, End};
+        std::size_t n = 0;
+        while (!scan.AtEnd()) {
+            std::uint64_t t;
+            if (!scan.Varint(t)) return 0;
+            if (t == tag) ++n;
+            if (!scan.Skip(static_cast<std::uint32_t>(t & 7u))) return 0;
+        }
+        return n;
+    }
+    bool Fixed32(std::uint32_t& v) {
+        if (End - P < 4) return false;
+        std::memcpy(&v, P, 4);
+        P += 4;
+        return true;
+    }
+    bool Fixed64(std::uint64_t& v) {
+        if (End - P < 8) return false;
+        std::memcpy(&v, P, 8);
+        P += 8;
+        return true;
+    }
+    bool Len(std::string_view& out) {
+        std::uint64_t n;
+        if (!Varint(n)) return false;
+        if (n > static_cast<std::uint64_t>(End - P)) return false;
+        out = std::string_view(P, static_cast<std::size_t>(n));
+        P += n;
+        return true;
+    }
+    // Skips one value of an unknown field. Groups (wire types 3, 4) and types 6, 7 are rejected.
+    bool Skip(std::uint32_t wt) {
+        std::uint64_t v;
+        std::uint32_t f;
+        std::string_view s;
+        switch (wt) {
+            case kVarint:
+                return Varint(v);
+            case kFixed64:
+                return Fixed64(v);
+            case kLen:
+                return Len(s);
+            case kFixed32:
+                return Fixed32(f);
+            default:
+                return false;
+        }
+    }
+};
+
+struct Writer {
+    std::string& Out;
+
+    void Varint(std::uint64_t v) {
+        if (v < 0x80u)
+            Out.push_back(static_cast<char>(v));
+        else
+            AppendVarintSlow(Out, v);
+    }
+    void Tag(std::uint32_t number, WireType wt) { Varint((static_cast<std::uint64_t>(number) << 3) | wt); }
+    void Fixed32(std::uint32_t v) { Out.append(reinterpret_cast<const char*>(&v), 4); }
+    void Fixed64(std::uint64_t v) { Out.append(reinterpret_cast<const char*>(&v), 8); }
+    void LenField(std::uint32_t number, std::string_view bytes) {
+        Tag(number, kLen);
+        Varint(bytes.size());
+        Out.append(bytes.data(), bytes.size());
+    }
+    // Nested message: one length byte is reserved and widened afterwards when the body is 128 bytes
+    // or longer, so the common small message costs no extra pass.
+    std::size_t BeginNested(std::uint32_t number) {
+        Tag(number, kLen);
+        Out.push_back('\0');
+        return Out.size();
+    }
+    void EndNested(std::size_t start) {
+        std::size_t len = Out.size() - start;
+        if (len < 0x80u) {
+            Out[start - 1] = static_cast<char>(len);
+            return;
+        }
+        WidenLength(start, len);
+    }
+    void WidenLength(std::size_t start, std::size_t len);
+};
+
+}  // namespace engine::proto::detail
