@@ -1,5 +1,5 @@
 #pragma once
-// zlib streams (RFC 1950) and CRC32, over zlib. Tables arrive as zlib streams (Part 1.120) and bundles
+// zlib streams (RFC 1950) and CRC32, over zlib. Tables arrive as zlib streams and bundles
 // are checked by CRC32. Errors are returned, never thrown.
 #include <cstddef>
 #include <cstdint>

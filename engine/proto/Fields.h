@@ -109,7 +109,7 @@ struct FieldDef {
     Omitted OmitValue{};
 
     // A writer leaves this member out when it holds value (instead of when it is zero/false); a zero
-    // is then written. This is the "(omitted)" default of the action records (Part 3.101, rule 6).
+    // is then written. The action records use this for their "(omitted)" defaults.
     constexpr FieldDef Omit(Omitted value) const {
         static_assert(!std::is_same_v<Omitted, detail::NoOmit>, "Omit() is for scalar members only");
         FieldDef copy = *this;

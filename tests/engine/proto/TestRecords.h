@@ -146,7 +146,7 @@ struct EventPlayEffect : EventData {
         return Fields(Field<&EventPlayEffect::BindMode>(1), Field<&EventPlayEffect::EffectName>(3),
                       Field<&EventPlayEffect::EffectTime>(4).Omit(3000), Field<&EventPlayEffect::Offset>(5),
                       Field<&EventPlayEffect::Probability>(6).Omit(100),
-                      Field<&EventPlayEffect::Offset>(8));  // the offset travels twice (Part 3.108)
+                      Field<&EventPlayEffect::Offset>(8));  // the offset travels twice
     }
 };
 
