@@ -1,6 +1,8 @@
 #include "engine/ai/bt/BehaviorTree.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
@@ -35,6 +37,16 @@ void BehaviorTree::DisableBehavior() {
     if (mTree) mTree->DisableBehavior();
 }
 
+void BehaviorTree::Awake() {
+    if (TreeAssetName.empty() || mTree) return;
+    auto asset = GetWorld().Get<Resources>().Load<bt::TreeAssetFile>(TreeAssetName);
+    if (!asset) {
+        Log::Error("BehaviorTree: no tree asset {0} for {1}", TreeAssetName, gameObject().name());
+        return;
+    }
+    SetTree(asset->Definition);
+}
+
 void BehaviorTree::Start() {
     if (StartWhenEnabled) EnableBehavior();
 }
@@ -51,7 +63,8 @@ void BehaviorTree::OnDestroy() {
 namespace {
 const auto kType = Reflect<BehaviorTree>("BehaviorTree")
                        .Base<Behaviour>()
-                       .Field("startWhenEnabled", &BehaviorTree::StartWhenEnabled);
+                       .Field("startWhenEnabled", &BehaviorTree::StartWhenEnabled)
+                       .Field("tree", &BehaviorTree::TreeAssetName);
 }  // namespace
 
 }  // namespace engine

@@ -15,6 +15,8 @@ namespace engine {
 class BehaviorTree : public Behaviour {
 public:
     bool StartWhenEnabled = false;
+    // Name of a "*.tree.json" asset in the resource catalogue, built when the component wakes.
+    std::string TreeAssetName;
 
     // Builds this object's tree from a "*.tree.json" text; a broken asset is logged and leaves
     // the component without tree. Replaces (and stops) any earlier tree.
@@ -36,6 +38,7 @@ public:
         return mTree ? mTree->GetVariableValue<T>(name) : nullptr;
     }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,5 +1,7 @@
 #include "engine/ai/bt/TreeAsset.h"
 
+#include "engine/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -155,5 +157,20 @@ bool ValidateTreeAsset(std::string_view text, std::string& error) {
     const std::optional<TreeDefinition> def = ParseTreeAsset(text, error);
     return def && Tree::Create(*def, 0, error) != nullptr;
 }
+
+namespace {
+const AssetLoaderRegistration kTreeLoader{{"tree.json", typeid(TreeAssetFile),
+    [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
+        std::string error;
+        auto definition = ParseTreeAsset({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
+        if (!definition) {
+            Log::Error("BehaviorTree: {0}: {1}", source, error);
+            return nullptr;
+        }
+        auto asset = std::make_shared<TreeAssetFile>();
+        asset->Definition = std::move(*definition);
+        return asset;
+    }}};
+}  // namespace
 
 }  // namespace engine::bt

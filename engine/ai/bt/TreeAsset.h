@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/Variant.h"
 
 namespace engine::bt {
@@ -32,6 +33,12 @@ struct TreeDefinition {
     bool RestartWhenComplete = true;
     std::vector<TreeVariableDefinition> Variables;
     TreeNodeDefinition Root;
+};
+
+// A "*.tree.json" asset of the resource catalogue, parsed once when loaded.
+class TreeAssetFile : public Asset {
+public:
+    TreeDefinition Definition;
 };
 
 // Reads a "*.tree.json" document. Checks its shape (known kinds and parameters, nesting depth);

@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Resources.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +122,38 @@ TEST_F(AiComponents, BehaviorTreeTicksOncePerFrameWhileEnabled) {
     EXPECT_FALSE(tree.SetTreeAsset(R"({"root": {"kind": "Nope"}})"));
     EXPECT_EQ(tree.GetTree(), nullptr);
     EXPECT_TRUE(mWorld.LogContains("BehaviorTree: tree asset of Monster refused"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(AiTreeAssets, ATreeNamedInATemplateComesFromTheCatalogue) {
+    namespace fs = std::filesystem;
+    World world;
+    World::Scope scope(world);
+    world.CaptureLog(true);
+    fs::path root = fs::temp_directory_path() / "tumbleroo-ai-tree-assets";
+    fs::remove_all(root);
+    fs::create_directories(root / "resources/AI");
+    std::ofstream(root / "resources/AI/Hunter.tree.json") << bt::test::Asset(bt::test::Node("Repeater", {bt::test::Leaf("Act", "x")}));
+    world.Get<Resources>().Mount(root);
+
+    GameObject& monster = GameObject::Create("Monster");
+    monster.SetActive(false);
+    auto& tree = monster.AddComponent<BehaviorTree>();
+    tree.TreeAssetName = "AI/Hunter";
+    monster.SetActive(true);
+    EXPECT_NE(tree.GetTree(), nullptr);
+
+    GameObject& other = GameObject::Create("Other");
+    other.SetActive(false);
+    other.AddComponent<BehaviorTree>().TreeAssetName = "AI/Missing";
+    other.SetActive(true);
+    EXPECT_TRUE(world.LogContains("BehaviorTree: no tree asset AI/Missing for Other"));
+    fs::remove_all(root);
 }
 
 }  // namespace
