@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
+#include "tools/content/tables/TableBuilder.h"
 
 namespace tumbleroo::content {
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ BuildReport Build(const fs::path& source, const fs::path& output) {
     fs::create_directories(output / "scenes", ec);
     report.files += CopyTree(source / "resources", output / "resources", report.errors);
     report.files += CopyTree(source / "scenes", output / "scenes", report.errors);
+    BuildTables(source / "tables", output / "resources", report);
     return report;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Reading a table file: the bytes come from the "Table" bundle when one is registered, otherwise
+// from the built-in resources, and carry a zlib stream XORed with the file's last byte.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// Per-world hook through which the bundle side answers for tables (world.Get<TableBundle>()).
+// Whoever registers the downloaded bundle named "Table" sets Find; from then on every table that is
+// loaded for the first time is read from the bundle only: Find returns the asset's bytes, or nullopt
+// when the bundle lacks the asset (the table is then missing, even if a built-in copy exists). While
+// Find is empty, tables are read from the built-in resources under their bare name. A table that was
+// loaded before the bundle arrived keeps its built-in rows for the rest of the run.
+struct TableBundle {
+    std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)> Find;
+};
+
+// A table never inflates past this: the largest shipped table is a few hundred kilobytes, and the
+// decoder refuses more than this anyway.
+inline constexpr std::size_t kMaxTablePayload = std::size_t{64} << 20;
+
+// The raw file of the table named name, or nullopt when neither source has it.
+std::optional<std::vector<std::uint8_t>> FindTableFile(const std::string& name);
+
+// Undoes the key byte and inflates the zlib stream. False, with the reason in error, for a file that
+// is empty, corrupt, truncated or inflates past kMaxTablePayload.
+bool UnpackTableFile(std::vector<std::uint8_t> file, std::string& payload, std::string& error);
+
+namespace TableLog {
+void Missing(std::string_view table);
+void DuplicateKey(std::string_view table, int rowIndex);
+void Broken(std::string_view table, std::string_view why);
+}  // namespace TableLog
+
+}  // namespace game

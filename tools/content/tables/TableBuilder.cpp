@@ -1,0 +1,52 @@
+#include "tools/content/tables/TableBuilder.h"
+
+#include <fstream>
+#include <map>
+
+#include "engine/assets/Resources.h"
+#include "tools/content/tables/TableFileWriter.h"
+#include "tools/content/tables/TableType.h"
+
+namespace tumbleroo::content {
+namespace fs = std::filesystem;
+
+void BuildTables(const fs::path& tables, const fs::path& resources, BuildReport& report) {
+    std::error_code ec;
+    if (!fs::is_directory(tables, ec)) return;
+    std::map<std::string, const TableType*> byName;
+    for (const TableType& type : TableTypes()) byName[type.Name] = &type;
+
+    std::map<fs::path, std::string> files;  // sorted, so the build is the same on every machine
+    std::size_t errorsBefore = report.errors.size();
+    for (const auto& entry : fs::directory_iterator(tables, ec)) {
+        const fs::path& source = entry.path();
+        if (!entry.is_regular_file() || source.extension() != ".json") continue;
+        std::string name = source.stem().string();
+        auto it = byName.find(name);
+        if (it == byName.end()) {
+            report.errors.push_back(source.string() + ": no table type named " + name);
+            continue;
+        }
+        auto bytes = engine::ReadFileBytes(source);
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::string payload, error;
+        if (!it->second->Encode(text, payload, error)) {
+            report.errors.push_back(source.string() + ": " + error);
+            continue;
+        }
+        files[resources / (name + ".bytes")] = PackTableFile(payload, TableKeyByte(name));
+    }
+    if (report.errors.size() != errorsBefore) return;
+    fs::create_directories(resources, ec);
+    for (const auto& [target, file] : files) {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+        if (!out) {
+            report.errors.push_back(target.string() + ": cannot write");
+            continue;
+        }
+        ++report.files;
+    }
+}
+
+}  // namespace tumbleroo::content

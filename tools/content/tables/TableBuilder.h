@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+
+#include "tools/content/ContentBuild.h"
+
+namespace tumbleroo::content {
+
+// Turns every <Row>.json of tables/ into <Row>.bytes under resources/ (the built-in resources find
+// it by the bare row-class name). A source whose name is not a registered table, or that does not
+// read, is an error naming the file, row index and member; no table file is written then.
+void BuildTables(const std::filesystem::path& tables, const std::filesystem::path& resources,
+                 BuildReport& report);
+
+}  // namespace tumbleroo::content
