@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "src/data/UnitTables.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/content/ContentBuild.h"
 
@@ -15,16 +16,15 @@ namespace {
 // Builds the game's own content/ and loads every shipped table from it.
 class ShippedTables : public tumbleroo::test::WorldFixture {
 protected:
-    ShippedTables() : out(fs::temp_directory_path() / "tumbleroo-shipped-tables") {
-        fs::remove_all(out);
+    ShippedTables() {
         const char* source = std::getenv("TUMBLEROO_SOURCE_DIR");
         auto report = tumbleroo::content::Build(fs::path(source ? source : ".") / "content", out);
         for (const auto& e : report.errors) ADD_FAILURE() << e;
         world.Get<engine::Resources>().Mount(out);
         world.ClearCapturedLog();
     }
-    ~ShippedTables() override { fs::remove_all(out); }
-    fs::path out;
+    tumbleroo::test::TempDir temp;
+    fs::path out = temp.Path();
 };
 
 TEST_F(ShippedTables, EveryTableLoadsWithoutALogLine) {
