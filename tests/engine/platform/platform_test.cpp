@@ -74,3 +74,62 @@ TEST(Random, SeededRangesAreReproducibleAndInBounds) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+#include "engine/platform/Analytics.h"
+#include "engine/platform/CredentialStore.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(Credentials, SealedFileKeepsSecretsOutOfPlainSightAndAcrossRestarts) {
+    tumbleroo::test::TempDir dir;
+    {
+        SealedFileCredentialStore store(dir.Path());
+        EXPECT_FALSE(store.Read("Password"));
+        ASSERT_TRUE(store.Write("Password", "hunter2-密码"));
+        ASSERT_TRUE(store.Write("Password", "replaced"));
+    }
+    SealedFileCredentialStore again(dir.Path());
+    EXPECT_EQ(again.Read("Password"), "replaced");
+    std::ifstream in(dir / "credentials.sealed", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("replaced"), std::string::npos);
+    for (const char* file : {"credentials.sealed", "credentials.key"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / file).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
+    again.Erase("Password");
+    EXPECT_FALSE(again.Read("Password"));
+}
+
+TEST(Credentials, ASealedFileFromAnotherKeyReadsNothing) {
+    tumbleroo::test::TempDir dir;
+    World w;
+    World::Scope s(w);
+    w.CaptureLog(true);
+    SealedFileCredentialStore(dir.Path()).Write("Password", "x");
+    std::filesystem::remove(dir / "credentials.key");
+    EXPECT_FALSE(SealedFileCredentialStore(dir.Path()).Read("Password"));
+    EXPECT_TRUE(w.LogContains("do not open"));
+}
+
+TEST(AnalyticsClient, RecordsItsNoticesLocally) {
+    tumbleroo::test::TempDir dir;
+    Analytics analytics;
+    analytics.SetLogFile(dir / "analytics.log");
+    analytics.Start("abcdefgh12345678");
+    analytics.Pause();
+    analytics.Resume();
+    analytics.SetUser("1001");
+    analytics.Stop();
+    EXPECT_EQ(analytics.Events(), (std::vector<std::string>{"start abcdefgh12345678", "pause", "resume", "user 1001", "stop"}));
+    std::ifstream in(dir / "analytics.log");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "start abcdefgh12345678");
+}
+
+}  // namespace
