@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 namespace tumbleroo::test {
@@ -14,6 +16,7 @@ namespace tumbleroo::test {
 struct LoopbackServer::Impl {
     httplib::Server server;
     std::thread thread;
+    std::atomic<bool> stopped{false};
     mutable std::mutex mutex;
     std::condition_variable released;
     bool isReleased = false;
@@ -65,7 +68,14 @@ LoopbackServer::LoopbackServer() : mImpl(std::make_unique<Impl>()) {
                       });
     mPort = mImpl->server.bind_to_any_port("127.0.0.1");
     if (mPort <= 0) throw std::runtime_error("LoopbackServer: could not bind 127.0.0.1");
-    mImpl->thread = std::thread([impl = mImpl.get()] { impl->server.listen_after_bind(); });
+    mImpl->thread = std::thread([impl = mImpl.get()] {
+        impl->server.listen_after_bind();
+        impl->stopped = true;
+    });
+    // httplib's stop() does nothing before the server loop runs, so a test that ends at once would
+    // leave the thread listening for ever: start only counts once the loop is up.
+    while (!mImpl->server.is_running() && !mImpl->stopped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -1,0 +1,185 @@
+#pragma once
+// Internal to engine/physics: the Bullet side of PhysicsWorld. Only the module's .cpp files include
+// this header, so Bullet stays out of every header the rest of the tree sees.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class GameObject;
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
+
+struct ColliderRecord;
+struct BodyRecord;
+
+// The one user pointer of every Bullet collision object: which of our records it stands for.
+struct BodyTag {
+    enum class Kind : std::uint8_t { Collider, Body };
+    Kind kind;
+    void* record;
+
+    ColliderRecord* AsCollider() const {
+        return kind == Kind::Collider ? static_cast<ColliderRecord*>(record) : nullptr;
+    }
+    BodyRecord* AsBody() const { return kind == Kind::Body ? static_cast<BodyRecord*>(record) : nullptr; }
+};
+
+inline const BodyTag* TagOf(const btCollisionObject* object) {
+    return object ? static_cast<const BodyTag*>(object->getUserPointer()) : nullptr;
+}
+
+// A collider's share of the simulation: its own collision object (triggers, scenery, meshes) or a
+// child of its body's compound shape.
+struct ColliderRecord {
+    explicit ColliderRecord(Collider& c) : collider(&c), tag{BodyTag::Kind::Collider, this} {}
+
+    Collider* collider;
+    BodyTag tag;
+    bool simulated = false;
+    // What the built shape stands for; a difference means a rebuild.
+    struct Key {
+        ColliderShape shape;
+        std::array<float, 4> parameters;
+        Vector3 center, scale;
+        float bounciness, friction;
+        unsigned revision;
+        bool trigger;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> built;
+    BodyRecord* body = nullptr;   // compound owner, when a solid child of a body
+    BodyRecord* owner = nullptr;  // the body it moves with (compound owner, or a trigger's body)
+    int childIndex = -1;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btCollisionObject> object;  // standalone object, when not a compound child
+    btTransform pushed;                         // last pose given to the standalone object
+
+    bool IsTrigger() const;
+    GameObject& Object() const;
+};
+
+struct BodyRecord {
+    explicit BodyRecord(Rigidbody& r) : rigidbody(&r), tag{BodyTag::Kind::Body, this} {}
+
+    Rigidbody* rigidbody;
+    BodyTag tag;
+    bool simulated = false;
+    bool dirty = true;
+    float builtMass = -1;
+    bool builtKinematic = false;
+    std::vector<ColliderRecord*> children;  // compound child i is children[i]
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    Vector3 writtenPosition;
+    Quaternion writtenRotation;
+    Vector3 stepStartVelocity;
+
+    bool Kinematic() const;
+    GameObject& Object() const;
+};
+
+// A contact between two colliders, keyed by their instance ids (lower first).
+struct ContactKey {
+    int a, b;
+    auto operator<=>(const ContactKey&) const = default;
+};
+
+struct ContactState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+};
+
+class PhysicsWorld::Impl {
+public:
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Brings Bullet in line with the scene; `forStep` also applies the bodies' pending input.
+    void Sync(bool forStep, float dt);
+    void Step(float dt);
+    void WriteBack(float dt);
+    void UpdateContacts();
+    void DeliverContacts();
+
+    ColliderRecord* Find(const Collider& c) const;
+    BodyRecord* Find(const Rigidbody& r) const;
+    // The collider a point of a Bullet object stands for (child index for compounds).
+    Collider* Resolve(const btCollisionObject* object, int childIndex) const;
+    // Whether two objects may touch at all (same body or object, scenery with scenery, layers).
+    bool Pairable(const btCollisionObject* a, const btCollisionObject* b, bool checkLayers = true) const;
+    bool Queryable(const Collider& c, LayerMask mask, QueryTriggerInteraction triggers) const;
+
+    void Leave(ColliderRecord& record);
+    void Leave(BodyRecord& record);
+    void DropContactsOf(const Collider& c);
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
+    std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
+
+    std::map<ContactKey, ContactState> contacts;  // live after the last step
+    struct Event {
+        ContactState pair;
+        bool enter;
+        std::vector<ContactPoint> points;  // for collisions, normals pointing from b to a
+        Vector3 velocityA, velocityB;
+    };
+    std::vector<Event> events;
+
+private:
+    void SyncBodies(bool forStep, float dt);
+    void SyncColliders();
+    void RebuildCollider(ColliderRecord& record, BodyRecord* compound, BodyRecord* owner,
+                         const ColliderRecord::Key& key);
+    void Detach(BodyRecord& record);
+    void RebuildBody(BodyRecord& record);
+    void PushStandalonePose(ColliderRecord& record);
+    void ApplyInput(BodyRecord& record, float dt);
+};
+
+// Pose of a collider's shape in world space (transform plus scaled centre), and its scale.
+btTransform ColliderPose(const Collider& c);
+// The collider's shape with the object's scale baked in; none when the data cannot make one.
+std::unique_ptr<btCollisionShape> BuildShape(ColliderRecord& record, Vector3 scale);
+
+}  // namespace engine

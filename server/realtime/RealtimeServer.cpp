@@ -1,0 +1,457 @@
+#include "server/realtime/RealtimeServer.h"
+
+#include <algorithm>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "server/realtime/LobbyFilter.h"
+
+namespace server::realtime {
+
+using namespace engine::net;
+
+size_t RealtimeServer::Room::ActiveCount() const {
+    size_t n = 0;
+    for (const auto& [a, m] : members) n += m.inactive ? 0 : 1;
+    return n;
+}
+
+RealtimeServer::RealtimeServer(ServerTransport& transport, RealtimeSettings settings,
+                               std::function<uint64_t()> clockMs, LogSink log)
+    : mTransport(transport),
+      mSettings(std::move(settings)),
+      mClock(std::move(clockMs)),
+      mLog(log ? std::move(log) : DefaultLogSink()),
+      mRandom(mSettings.seed ? mSettings.seed : SystemSeed()) {}
+
+RealtimeServer::~RealtimeServer() = default;
+
+void RealtimeServer::Log(LogLevel level, const std::string& text) const {
+    mLog(level, text);
+}
+
+uint32_t RealtimeServer::ServerTime() const {
+    return static_cast<uint32_t>(Now()) + mSettings.timeOffsetMs;
+}
+
+std::vector<std::string> RealtimeServer::RoomNames() const {
+    std::vector<std::string> v;
+    for (const auto& [n, r] : mRooms) v.push_back(n);
+    return v;
+}
+
+size_t RealtimeServer::CachedEntries(const std::string& room) const {
+    auto it = mRooms.find(room);
+    return it == mRooms.end() ? 0 : it->second.cache.size();
+}
+
+// ---- sending ----
+
+void RealtimeServer::SendRaw(Peer& p, Msg m, const std::vector<uint8_t>& payload, Channel ch) {
+    if (p.kick) return;
+    if (mTransport.Backlog(p.id) >= mSettings.limits.maxOutgoingBacklog) {
+        // A consumer that does not keep up is cut off rather than silently missing messages.
+        ++mStats.slowConsumerKicks;
+        p.kick = DisconnectCause::SlowConsumer;
+        return;
+    }
+    WireWriter w = BeginPacket(m, p.guard.cookie);
+    std::vector<uint8_t> packet = w.Take();
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    mTransport.Send(p.id, ch, packet);
+    ++mStats.relayed;
+}
+
+void RealtimeServer::Send(Peer& p, Msg m, const WireWriter& payload, Channel ch) {
+    SendRaw(p, m, payload.Data(), ch);
+}
+
+void RealtimeServer::Fail(Peer& p, FailedOp op, int16_t code, const std::string& message) {
+    WireWriter w;
+    w.U8(static_cast<uint8_t>(op));
+    w.VarI(code);
+    w.Str(message);
+    Send(p, Msg::OperationFailed, w);
+}
+
+bool RealtimeServer::SendOperationResponse(ConnectionId c, const OperationResponse& r) {
+    auto it = mPeers.find(c);
+    if (it == mPeers.end() || !it->second.guard.greeted) return false;
+    WireWriter w;
+    Write(w, r);
+    Send(it->second, Msg::OperationResponse, w);
+    return true;
+}
+
+void RealtimeServer::Kick(ConnectionId c, DisconnectCause cause) {
+    auto it = mPeers.find(c);
+    if (it == mPeers.end()) return;
+    if (!it->second.kick) it->second.kick = cause;
+}
+
+void RealtimeServer::ApplyKicks() {
+    std::vector<std::pair<ConnectionId, DisconnectCause>> kicks;
+    for (auto& [id, p] : mPeers)
+        if (p.kick) kicks.emplace_back(id, *p.kick);
+    for (auto [id, cause] : kicks) {
+        auto it = mPeers.find(id);
+        if (it == mPeers.end()) continue;
+        Peer& p = it->second;
+        // The Kick message goes out ahead of the cut even to a slow consumer.
+        WireWriter w = BeginPacket(Msg::Kick, p.guard.cookie);
+        w.U8(static_cast<uint8_t>(cause));
+        mTransport.Send(id, Channel::Reliable, w.Data());
+        mTransport.Flush();
+        Log(LogLevel::Warning,
+            fmt::format("RealtimeServer: connection {} cut: {}", id, DisconnectCauseName(cause)));
+        mTransport.Disconnect(id);
+        Drop(id);
+    }
+}
+
+// ---- the loop ----
+
+void RealtimeServer::Service() {
+    TransportEvent ev;
+    while (mTransport.Poll(ev)) {
+        switch (ev.kind) {
+            case TransportEvent::Kind::Connected: {
+                if (mPeers.size() >= mSettings.limits.maxConnections) {
+                    mTransport.Disconnect(ev.connection);
+                    break;
+                }
+                Peer& p = mPeers[ev.connection];
+                p.id = ev.connection;
+                p.guard.lastSeenMs = Now();
+                p.guard.windowStartMs = Now();
+                break;
+            }
+            case TransportEvent::Kind::Disconnected:
+                Drop(ev.connection);
+                break;
+            case TransportEvent::Kind::Received: {
+                auto it = mPeers.find(ev.connection);
+                if (it == mPeers.end() || it->second.kick) break;
+                OnPacket(it->second, ev.channel, ev.data);
+                break;
+            }
+        }
+    }
+    CheckTimers();
+    ApplyKicks();
+    for (const std::string& lobby : mDirtyLobbies)
+        for (auto& [id, p] : mPeers)
+            if (p.lobby && *p.lobby == lobby) SendRoomList(p);
+    mDirtyLobbies.clear();
+    ApplyKicks();
+    mTransport.Flush();
+}
+
+void RealtimeServer::CheckTimers() {
+    uint64_t now = Now();
+    for (auto& [id, p] : mPeers) {
+        if (!p.kick && now - p.guard.lastSeenMs >= mSettings.limits.timeoutMs) {
+            ++mStats.timeouts;
+            p.kick = DisconnectCause::ServerTimeout;
+        }
+    }
+    // Inactive members whose time-to-live ran out, and empty rooms past theirs.
+    std::vector<std::pair<std::string, int32_t>> expired;
+    std::vector<std::string> emptyRooms;
+    for (auto& [name, room] : mRooms) {
+        for (auto& [actor, m] : room.members) {
+            int32_t ttl = room.options.playerTtlMs;
+            if (m.inactive && ttl >= 0 && now - m.inactiveSinceMs >= static_cast<uint64_t>(ttl))
+                expired.emplace_back(name, actor);
+        }
+        if (room.ActiveCount() == 0 &&
+            now - room.emptySinceMs >= static_cast<uint64_t>(std::max(0, room.options.emptyRoomTtlMs)))
+            emptyRooms.push_back(name);
+    }
+    for (auto& [name, actor] : expired) {
+        auto it = mRooms.find(name);
+        if (it != mRooms.end()) RemoveMember(it->second, actor, false);
+    }
+    for (auto& name : emptyRooms) RemoveRoom(name);
+}
+
+void RealtimeServer::Drop(ConnectionId c) {
+    auto it = mPeers.find(c);
+    if (it == mPeers.end()) return;
+    Peer& p = it->second;
+    if (Room* room = RoomOf(p)) {
+        // A dropped connection leaves as inactive when the room keeps members for a while.
+        RemoveMember(*room, p.actor, room->options.playerTtlMs != 0);
+    }
+    LeaveLobbyQuietly(p);
+    if (mHandler && p.guard.greeted) mHandler->OnConnectionClosed(c);
+    mPeers.erase(c);
+}
+
+void RealtimeServer::Bad(Peer& p, Msg m, const char* why) {
+    ++mStats.badMessages;
+    Log(LogLevel::Warning,
+        fmt::format("RealtimeServer: dropped {} from connection {}: {}", MsgName(m), p.id, why));
+}
+
+void RealtimeServer::Unauthorised(Peer& p, Msg m, const char* why) {
+    ++mStats.unauthorised;
+    Log(LogLevel::Warning,
+        fmt::format("RealtimeServer: refused {} from connection {}: {}", MsgName(m), p.id, why));
+}
+
+// The flat dispatch of client-to-server messages.
+void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& data) {
+    uint8_t type = 0;
+    uint32_t cookie = 0;
+    switch (AdmitPacket(p.guard, mSettings.limits, mStats, Now(), data, static_cast<uint8_t>(Msg::Hello),
+                        type, cookie)) {
+        case Admit::Drop:
+            return;
+        case Admit::Flood:
+            ++mStats.floodKicks;
+            p.kick = DisconnectCause::MessageFlood;
+            return;
+        case Admit::Ok:
+            break;
+    }
+    WireReader r(std::span<const uint8_t>(data).subspan(kHeaderSize));
+    auto m = static_cast<Msg>(type);
+    if (MsgName(m) == nullptr || !IsClientToServer(m)) {
+        ++mStats.badMessages;
+        return;
+    }
+    if (ch == Channel::Unreliable && m != Msg::StateUpdate) return Bad(p, m, "on the unreliable channel");
+    switch (m) {
+        case Msg::Hello:
+            return OnHello(p, r);
+        case Msg::Ping:
+            return OnPing(p, r);
+        case Msg::JoinLobby:
+            return OnJoinLobby(p, r);
+        case Msg::LeaveLobby:
+            return OnLeaveLobby(p, r);
+        case Msg::CreateRoom:
+            return OnCreateRoom(p, r);
+        case Msg::JoinRoom:
+            return OnJoinRoom(p, r);
+        case Msg::JoinRandomRoom:
+            return OnJoinRandomRoom(p, r);
+        case Msg::LeaveRoom:
+            return OnLeaveRoom(p, r);
+        case Msg::SetNickname:
+            return OnSetNickname(p, r);
+        case Msg::SetRoomProperties:
+            return OnSetRoomProperties(p, r);
+        case Msg::SetPlayerProperties:
+            return OnSetPlayerProperties(p, r);
+        case Msg::SetRoomFlags:
+            return OnSetRoomFlags(p, r);
+        case Msg::RaiseEvent:
+            return OnRaiseEvent(p, r);
+        case Msg::Rpc:
+            return OnRpc(p, r);
+        case Msg::Instantiate:
+            return OnInstantiate(p, r);
+        case Msg::Destroy:
+            return OnDestroy(p, r);
+        case Msg::StateUpdate:
+            return OnStateUpdate(p, r);
+        case Msg::Operation:
+            return OnOperation(p, r);
+        case Msg::Goodbye:
+            if (!r.Done()) return Bad(p, m, "malformed");
+            mTransport.Disconnect(p.id);
+            Drop(p.id);
+            return;
+        default:
+            ++mStats.badMessages;
+            return;
+    }
+}
+
+void RealtimeServer::OnHello(Peer& p, WireReader& r) {
+    p.appId = r.Str();
+    p.gameVersion = r.Str();
+    p.userId = r.Str();
+    p.nickname = r.Str();
+    if (!r.Done()) {
+        Bad(p, Msg::Hello, "malformed");
+        p.kick = DisconnectCause::InvalidProtocol;
+        return;
+    }
+    if ((!mSettings.appId.empty() && p.appId != mSettings.appId) ||
+        (!mSettings.gameVersion.empty() && p.gameVersion != mSettings.gameVersion)) {
+        p.kick = DisconnectCause::InvalidProtocol;
+        return;
+    }
+    if (p.userId.empty()) p.userId = fmt::format("{:016x}", mRandom.Next64());
+    p.guard.greeted = true;
+    p.guard.cookie = mRandom.Next();
+    WireWriter w;
+    w.U32(ServerTime());
+    w.Str(p.userId);
+    Send(p, Msg::Welcome, w);
+}
+
+void RealtimeServer::OnPing(Peer& p, WireReader& r) {
+    uint32_t t = r.U32();
+    if (!r.Done()) return Bad(p, Msg::Ping, "malformed");
+    WireWriter w;
+    w.U32(t);
+    w.U32(ServerTime());
+    Send(p, Msg::Pong, w);
+}
+
+// ---- lobby ----
+
+RoomInfo RealtimeServer::InfoOf(const Room& room) const {
+    RoomInfo i;
+    i.name = room.name;
+    i.playerCount = static_cast<uint8_t>(std::min<size_t>(255, room.ActiveCount()));
+    i.maxPlayers = room.options.maxPlayers;
+    i.isOpen = room.options.isOpen;
+    for (const auto& key : room.options.lobbyProperties) {
+        auto it = room.options.customProperties.find(key);
+        if (it != room.options.customProperties.end()) i.properties[key] = it->second;
+    }
+    return i;
+}
+
+void RealtimeServer::MarkLobbyDirty(const std::string& lobby) {
+    mDirtyLobbies.insert(lobby);
+}
+
+void RealtimeServer::SendRoomList(Peer& p) {
+    std::vector<const Room*> rooms;
+    for (const auto& [n, room] : mRooms)
+        if (room.options.lobbyName == *p.lobby && room.options.isVisible) rooms.push_back(&room);
+    // Oldest first, as the fill-room mode reads them.
+    std::sort(rooms.begin(), rooms.end(), [](const Room* a, const Room* b) { return a->serial < b->serial; });
+    if (rooms.size() > mSettings.maxRoomsListed) rooms.resize(mSettings.maxRoomsListed);
+    WireWriter w;
+    w.VarU(rooms.size());
+    for (const Room* room : rooms) Write(w, InfoOf(*room));
+    Send(p, Msg::RoomList, w);
+}
+
+void RealtimeServer::LeaveLobbyQuietly(Peer& p) {
+    p.lobby.reset();
+}
+
+void RealtimeServer::OnJoinLobby(Peer& p, WireReader& r) {
+    std::string name = r.Str();
+    uint8_t type = r.U8();
+    if (!r.Done() || (type != 0 && type != 2)) return Bad(p, Msg::JoinLobby, "malformed");
+    if (!p.room.empty()) return Fail(p, FailedOp::JoinLobby, ErrorCode::OperationInvalid, "in a room");
+    p.lobby = name;
+    WireWriter w;
+    w.Str(name);
+    Send(p, Msg::LobbyJoined, w);
+    SendRoomList(p);
+}
+
+void RealtimeServer::OnLeaveLobby(Peer& p, WireReader& r) {
+    if (!r.Done()) return Bad(p, Msg::LeaveLobby, "malformed");
+    if (!p.lobby) return;
+    p.lobby.reset();
+    Send(p, Msg::LobbyLeft, WireWriter{});
+}
+
+// ---- making and finding rooms ----
+
+void RealtimeServer::OnCreateRoom(Peer& p, WireReader& r) {
+    std::string name = r.Str();
+    RoomOptions o;
+    Read(r, o);
+    if (!r.Done() || name.size() > 128) return Bad(p, Msg::CreateRoom, "malformed");
+    if (!p.room.empty()) return Fail(p, FailedOp::CreateRoom, ErrorCode::AlreadyInRoom, "Already in a room.");
+    if (mRooms.size() >= mSettings.maxRooms)
+        return Fail(p, FailedOp::CreateRoom, ErrorCode::TooManyRooms, "Too many rooms.");
+    if (name.empty()) {
+        do name = fmt::format("{:016x}", mRandom.Next64());
+        while (mRooms.count(name));
+    } else if (mRooms.count(name)) {
+        return Fail(p, FailedOp::CreateRoom, ErrorCode::NameTaken,
+                    "A game with the specified id already exist.");
+    }
+    for (auto it = o.customProperties.begin(); it != o.customProperties.end();)
+        it = it->second.IsNull() ? o.customProperties.erase(it) : std::next(it);
+    Room& room = mRooms[name];
+    room.name = name;
+    room.serial = mNextSerial++;
+    room.options = std::move(o);
+    room.emptySinceMs = Now();
+    Log(LogLevel::Info, fmt::format("RealtimeServer: room '{}' created by connection {}", name, p.id));
+    EnterRoom(p, room, true, 0);
+}
+
+void RealtimeServer::OnJoinRoom(Peer& p, WireReader& r) {
+    std::string name = r.Str();
+    bool rejoin = r.Bool();
+    if (!r.Done()) return Bad(p, Msg::JoinRoom, "malformed");
+    if (!p.room.empty()) return Fail(p, FailedOp::JoinRoom, ErrorCode::AlreadyInRoom, "Already in a room.");
+    auto it = mRooms.find(name);
+    if (it == mRooms.end()) return Fail(p, FailedOp::JoinRoom, ErrorCode::NoSuchRoom, "Game does not exist");
+    Room& room = it->second;
+    // A member that left as inactive comes back under its old actor number.
+    int32_t back = 0;
+    for (auto& [a, m] : room.members)
+        if (m.inactive && !p.userId.empty() && m.userId == p.userId) back = a;
+    (void)rejoin;
+    if (back == 0) {
+        if (!room.options.isOpen) return Fail(p, FailedOp::JoinRoom, ErrorCode::RoomClosed, "Game closed");
+        if (room.options.maxPlayers != 0 && room.members.size() >= room.options.maxPlayers)
+            return Fail(p, FailedOp::JoinRoom, ErrorCode::RoomFull, "Game full");
+    }
+    EnterRoom(p, room, false, back);
+}
+
+void RealtimeServer::OnJoinRandomRoom(Peer& p, WireReader& r) {
+    std::string filterText = r.Str();
+    uint8_t expected = r.U8();
+    uint8_t mode = r.U8();
+    std::string lobby = r.Str();
+    if (!r.Done() || mode > 1) return Bad(p, Msg::JoinRandomRoom, "malformed");
+    if (!p.room.empty())
+        return Fail(p, FailedOp::JoinRandomRoom, ErrorCode::AlreadyInRoom, "Already in a room.");
+    std::string err;
+    auto filter = LobbyFilter::Parse(filterText, &err);
+    if (!filter) return Fail(p, FailedOp::JoinRandomRoom, ErrorCode::InvalidFilter, "Invalid filter: " + err);
+    std::vector<Room*> candidates;
+    for (auto& [n, room] : mRooms) {
+        const RoomOptions& o = room.options;
+        if (o.lobbyName != lobby || !o.isVisible || !o.isOpen) continue;
+        if (o.maxPlayers != 0 && room.members.size() >= o.maxPlayers) continue;
+        if (expected != 0 && o.maxPlayers != expected) continue;
+        if (room.ActiveCount() == 0) continue;
+        if (!filter->Matches(InfoOf(room).properties)) continue;
+        candidates.push_back(&room);
+    }
+    if (candidates.empty()) return Fail(p, FailedOp::JoinRandomRoom, ErrorCode::NoMatch, "No match found");
+    std::sort(candidates.begin(), candidates.end(), [](Room* a, Room* b) { return a->serial < b->serial; });
+    Room* chosen = candidates.front();
+    if (static_cast<MatchmakingMode>(mode) == MatchmakingMode::Random)
+        chosen = candidates[mRandom.Next64() % candidates.size()];
+    EnterRoom(p, *chosen, false, 0);
+}
+
+void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
+    uint8_t code = r.U8();
+    ParamTable params = r.Params();
+    if (!r.Done()) return Bad(p, Msg::Operation, "malformed");
+    if (IsReservedOperationCode(code)) return Bad(p, Msg::Operation, "reserved operation code");
+    if (!mHandler) {
+        OperationResponse resp;
+        resp.code = code;
+        resp.returnCode = ErrorCode::OperationInvalid;
+        resp.debugMessage = "no game server";
+        SendOperationResponse(p.id, resp);
+        return;
+    }
+    OperationContext ctx{p.id, p.userId, p.nickname, p.appId, p.gameVersion};
+    mHandler->OnOperation(*this, ctx, code, params);
+}
+
+}  // namespace server::realtime

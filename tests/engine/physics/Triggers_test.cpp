@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace tumbleroo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class PhysicsTriggers : public PhysicsFixture {};
+
+TEST_F(PhysicsTriggers, MovingVolumeEntersAndLeavesUnitsInTurn) {
+    Unit("A", {2, 0, 0});
+    Unit("B", {6, 0, 0});
+    engine::GameObject& volume = Volume("V", {-2, 1, 0}, 0.5f);
+    std::vector<std::string> seen;
+    // 0.2 m per step along +x, from x = -2 to x = 10.
+    for (int i = 0; i < 60; ++i) {
+        volume.transform().position(volume.transform().position() + engine::Vector3(0.2f, 0, 0));
+        Step();
+        for (auto& line : TakeLog()) seen.push_back(line);
+    }
+    EXPECT_THAT(seen, ElementsAre("A.Enter(V)", "V.Enter(A)", "A.Exit(V)", "V.Exit(A)", "B.Enter(V)",
+                                  "V.Enter(B)", "B.Exit(V)", "V.Exit(B)"));
+}
+
+TEST_F(PhysicsTriggers, ContactsBeginOnTheStepAfterActivation) {
+    Unit("A", {0, 0, 0});
+    engine::GameObject& volume = Volume("V", {0, 1, 0}, 0.5f);
+    EXPECT_THAT(*log, IsEmpty());  // nothing inside creation
+    Step();
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("A.Enter(V)", "V.Enter(A)"));
+    Step(3);
+    EXPECT_THAT(TakeLog(), IsEmpty());  // staying inside is no new contact
+
+    volume.SetActive(false);
+    volume.SetActive(true);
+    // An activation change between two steps is only seen at the next step: still the same contact.
+    Step();
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+// Our choice: a collider that leaves the simulation drops its contacts silently, on both sides,
+// whether it is disabled, its object deactivated or destroyed; coming back makes them new.
+TEST_F(PhysicsTriggers, LeavingSendsNoExitAndComingBackEntersAgain) {
+    engine::GameObject& unit = Unit("A", {0, 0, 0});
+    engine::GameObject& volume = Volume("V", {0, 1, 0}, 0.5f);
+    Step();
+    TakeLog();
+
+    volume.GetComponent<engine::Collider>()->enabled(false);
+    Step(2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    volume.GetComponent<engine::Collider>()->enabled(true);
+    Step();
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("A.Enter(V)", "V.Enter(A)"));
+
+    unit.SetActive(false);
+    Step();
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    unit.SetActive(true);
+    Step();
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("A.Enter(V)", "V.Enter(A)"));
+
+    world.Destroy(&unit);
+    Step(2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(PhysicsTriggers, InactiveObjectsAndIgnoredLayersMakeNoContacts) {
+    engine::GameObject& hidden = Unit("Hidden", {0, 0, 0});
+    hidden.SetActive(false);
+    Unit("Ignored", {0, 0, 3});
+    engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Unit"),
+                                          engine::LayerMask::NameToLayer("HitDefinition"));
+    Volume("V", {0, 1, 0}, 0.5f);
+    Volume("W", {0, 1, 3}, 0.5f);
+    Step(2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+
+    engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Unit"),
+                                          engine::LayerMask::NameToLayer("HitDefinition"), false);
+    Step();
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("Ignored.Enter(W)", "W.Enter(Ignored)"));
+}
+
+TEST_F(PhysicsTriggers, BodyTurnedTriggerStopsBlockingAndReportsAsTrigger) {
+    // A dying monster: its body becomes a trigger, so a unit walks through it.
+    engine::GameObject& monster = Unit("M", {0, 0, 0});
+    monster.GetComponent<engine::Rigidbody>()->isKinematic(true);
+    engine::GameObject& walker = Unit("W", {-3, 0, 0});
+    auto* body = walker.GetComponent<engine::Rigidbody>();
+    body->velocity({5, 0, 0});
+    Step(40);
+    EXPECT_LT(walker.transform().position().x, -0.9f);  // blocked by the monster's capsule
+    EXPECT_THAT(TakeLog(), ElementsAre("M.Hit(W)", "W.Hit(M)"));
+
+    monster.GetComponent<engine::Collider>()->isTrigger(true);
+    body->velocity({5, 0, 0});
+    Step(40);
+    EXPECT_GT(walker.transform().position().x, 2.0f);
+    EXPECT_THAT(TakeLog(), ElementsAre("M.Enter(W)", "W.Enter(M)", "M.Exit(W)", "W.Exit(M)"));
+}
+
+TEST_F(PhysicsTriggers, FailingCallbackIsLoggedAndTheOthersStillRun) {
+    struct Throws : engine::Behaviour {
+        void OnTriggerEnter(engine::Collider&) override { throw std::runtime_error("boom"); }
+    };
+    engine::GameObject& unit = Unit("A", {0, 0, 0});
+    unit.AddComponent<Throws>();
+    Volume("V", {0, 1, 0}, 0.5f);
+    Step();
+    EXPECT_TRUE(world.LogContains("boom"));
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("A.Enter(V)", "V.Enter(A)"));
+}
+
+}  // namespace
+}  // namespace tumbleroo::test
