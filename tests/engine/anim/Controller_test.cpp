@@ -4,7 +4,9 @@
 #include "engine/anim/StringHash.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflect.h"
+#include "engine/assets/Resources.h"
 #include "tests/engine/anim/AnimatorFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace tumbleroo::test {
 namespace {
@@ -121,3 +123,22 @@ TEST_F(AnimatorControllerSwap, IKPassRunsOncePerIKLayerAfterTheStateUpdate) {
 
 }  // namespace
 }  // namespace tumbleroo::test
+
+namespace {
+
+TEST(AnimatorCatalogue, ControllersComeFromTheResourceCatalogueByName) {
+    tumbleroo::test::TempDir dir;
+    engine::World world;
+    engine::World::Scope scope(world);
+    world.CaptureLog(true);
+    dir.Write("resources/Anim/Hero.controller.json",
+              R"({"layers":[{"name":"Base","states":[{"name":"Idle","length":1}]}]})");
+    world.Get<engine::Resources>().Mount(dir.Path());
+    auto controller = world.Get<engine::AnimatorControllers>().Find("Anim/Hero");
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->Name, "Anim/Hero");
+    EXPECT_FALSE(world.Get<engine::AnimatorControllers>().Find("Anim/Missing"));
+    EXPECT_TRUE(world.LogContains("no controller asset Anim/Missing"));
+}
+
+}  // namespace
