@@ -39,6 +39,9 @@ function(tumbleroo_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   tumbleroo_link_whole(${name} PRIVATE ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tumbleroo_test_support)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "TUMBLEROO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TUMBLEROO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  target_compile_definitions(${name} PRIVATE TUMBLEROO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TUMBLEROO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # One label made of the given words ("engine/ui"): gtest_discover_tests cannot pass a list, and
+  # ctest -L takes a regular expression, so -L ui still selects it.
+  string(JOIN "/" label ${ARG_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${label}")
 endfunction()

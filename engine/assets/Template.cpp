@@ -213,6 +213,11 @@ void Capture(GameObject& go, TemplateNode& node, const std::map<int, std::string
             for (auto& e : *a) out.push_back(remap(e));
             return Variant(std::move(out));
         }
+        if (auto o = v.Get<Variant::Object>()) {
+            Variant::Object out;
+            for (auto& [k, e] : *o) out.emplace_back(k, remap(e));
+            return Variant(std::move(out));
+        }
         return v;
     };
     for (auto& c : go.components()) {

@@ -149,8 +149,8 @@ private:
     }
 
     template <class R, class... A, class F, size_t... I>
-    static bool Invoke(T& self, const F& invoke, std::span<const Variant> args, MethodResult& result,
-                       std::string& error, std::index_sequence<I...>) {
+    static bool Invoke(T& self, const F& invoke, [[maybe_unused]] std::span<const Variant> args, MethodResult& result,
+                       [[maybe_unused]] std::string& error, std::index_sequence<I...>) {
         std::tuple<std::remove_cvref_t<A>...> values;
         bool ok = true;
         ((ok = ok && Convert(args[I], std::get<I>(values), I, error)), ...);

@@ -1,0 +1,63 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+namespace {
+const auto kReg = Reflect<LayoutGroup>("LayoutGroup")
+                      .Base<Behaviour>()
+                      .Field("padding", &LayoutGroup::padding)
+                      .Field("childAlignment", &LayoutGroup::childAlignment);
+}  // namespace
+
+bool VariantTraits<RectOffset>::From(const Variant& v, RectOffset& out) {
+    RectOffset r;
+    for (auto [key, member] :
+         {std::pair{"left", &RectOffset::left}, std::pair{"right", &RectOffset::right},
+          std::pair{"top", &RectOffset::top}, std::pair{"bottom", &RectOffset::bottom}}) {
+        if (const Variant* e = v.Find(key)) {
+            int64_t i;
+            if (!e->ToInt64(i)) return false;
+            r.*member = static_cast<int>(i);
+        }
+    }
+    if (!v.Is<Variant::Object>()) return false;
+    out = r;
+    return true;
+}
+
+Variant VariantTraits<RectOffset>::To(const RectOffset& r) {
+    return Variant(Variant::Object{{"left", Variant(r.left)},
+                                   {"right", Variant(r.right)},
+                                   {"top", Variant(r.top)},
+                                   {"bottom", Variant(r.bottom)}});
+}
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+    std::vector<RectTransform*> out;
+    for (Transform* t : transform().children()) {
+        GameObject& go = t->gameObject();
+        if (!go.activeSelf() || go.IsDestroying()) continue;
+        if (auto* r = go.GetComponent<RectTransform>()) out.push_back(r);
+    }
+    return out;
+}
+
+void LayoutGroup::Place(RectTransform& child, float x, float y, Vector2 size) {
+    child.anchorMin = child.anchorMax = {0, 1};
+    child.sizeDelta = size;
+    child.anchoredPosition({x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)});
+}
+
+Vector2 LayoutGroup::AlignmentOffset(Vector2 block) {
+    auto* r = GetComponent<RectTransform>();
+    if (!r) return {};
+    Vector2 area = r->rect().size() -
+                   Vector2(static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical()));
+    const int a = static_cast<int>(childAlignment);
+    const float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
+    return {padding.left + (area.x - block.x) * fx, padding.top + (area.y - block.y) * fy};
+}
+
+}  // namespace engine
