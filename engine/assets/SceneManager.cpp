@@ -27,6 +27,7 @@ void SceneManager::BeforeRoutines() {
         }
         world.ReplaceScene();
         mActive = load->mName;
+        ++mGeneration;
         for (const TemplateNode& root : scene->roots) InstantiateNode(root, scene->source, nullptr);
         load->mSucceeded = true;
     }

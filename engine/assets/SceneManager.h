@@ -29,11 +29,14 @@ class SceneManager : public WorldService {
 public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
     const std::string& ActiveSceneName() const { return mActive; }
+    // Grows by one with every scene that loads, so services can notice a new scene.
+    int SceneGeneration() const { return mGeneration; }
     void BeforeRoutines() override;
 
 private:
     std::vector<std::shared_ptr<SceneLoad>> mPending;
     std::string mActive;
+    int mGeneration = 0;
 };
 
 }  // namespace engine

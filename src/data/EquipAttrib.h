@@ -5,21 +5,13 @@
 #include <vector>
 
 #include "engine/proto/Fields.h"
+#include "src/data/TableShapes.h"
 
 namespace game {
 
 // What an equipment item adds at one upgrade level, and the price of the next upgrade. Key (ID, Level).
 struct EquipAttrib {
-    // A price: money kind and amount.
-    struct Coster {
-        int32_t MoneyType = 0;
-        int32_t MoneyNum = 0;
-        std::string ToString() const { return std::to_string(MoneyType) + ":" + std::to_string(MoneyNum); }
-        static constexpr auto ProtoFields() {
-            using namespace engine::proto;
-            return Fields(Field<&Coster::MoneyType>(1), Field<&Coster::MoneyNum>(2));
-        }
-    };
+    using Coster = TablePrice;
 
     int32_t ID = 0;
     int32_t Level = 0;

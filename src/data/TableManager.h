@@ -37,6 +37,7 @@ struct TableSegment {
 template <class T, class U>
 class TableManager {
 public:
+    using Row = T;
     using ItemArray = TableItemArray<T>;
     // Called per row; true goes on to the next row.
     using CallbackHandler = std::function<bool(const T&)>;

@@ -1,5 +1,7 @@
 #include "tools/content/ContentBuild.h"
 
+#include "tools/content/navmesh/SceneNavMesh.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
@@ -62,6 +64,7 @@ BuildReport Build(const fs::path& source, const fs::path& output) {
     report.files += CopyTree(source / "resources", output / "resources", report.errors);
     report.files += CopyTree(source / "scenes", output / "scenes", report.errors);
     BuildTables(source / "tables", output / "resources", report);
+    report.files += BuildSceneNavMeshes(source / "scenes", output / "scenes", report.errors);
     return report;
 }
 

@@ -1,7 +1,11 @@
 #include "engine/ai/nav/AvoidanceController.h"
 
 #include "engine/ai/nav/NavigationService.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -12,6 +16,12 @@ NavCrowd* AvoidanceController::Agent(NavAgentId& id) {
     NavCrowd* crowd = navigation.Crowd();
     if (!crowd) return nullptr;
     if (!mAgent || mCrowdGeneration != navigation.CrowdGeneration() || !crowd->Contains(*mAgent)) {
+        // A unit's capsule is its body: the agent takes its size, scaled as the unit is.
+        if (const auto* capsule = GetComponent<CapsuleCollider>()) {
+            Vector3 scale = transform().lossyScale();
+            Radius = capsule->radius() * std::max(scale.x, scale.z);
+            Height = capsule->height() * scale.y;
+        }
         mAgent = crowd->AddAgent(transform().position(), {Radius, Height, MaxAcceleration});
         mCrowdGeneration = navigation.CrowdGeneration();
         if (!mAgent) return nullptr;

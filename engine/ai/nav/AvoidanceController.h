@@ -14,6 +14,7 @@ namespace engine::nav {
 // to move. The agent joins the crowd on first use and leaves when the component is disabled.
 class AvoidanceController : public Behaviour {
 public:
+    // Taken from the object's capsule collider when it has one.
     float Radius = 0.5f;
     float Height = 2.0f;
     float MaxAcceleration = 20.0f;

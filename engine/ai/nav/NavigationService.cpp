@@ -2,10 +2,20 @@
 
 #include <exception>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine::nav {
+namespace {
+const AssetLoaderRegistration kNavMeshLoader{{"navmesh.bytes", typeid(NavMeshAsset),
+    [](const std::vector<uint8_t>& bytes, const std::string&) -> std::shared_ptr<Asset> {
+        auto asset = std::make_shared<NavMeshAsset>();
+        asset->Bytes = bytes;
+        return asset;
+    }}};
+}  // namespace
 
 bool NavigationService::LoadNavMesh(std::span<const std::uint8_t> bytes) {
     ClearNavMesh();
@@ -38,6 +48,14 @@ void NavigationService::Cancel(std::uint64_t id) {
 }
 
 void NavigationService::BeforeRoutines() {
+    World& world = World::Current();
+    if (auto* scenes = world.Find<SceneManager>(); scenes && scenes->SceneGeneration() != mSceneGeneration) {
+        mSceneGeneration = scenes->SceneGeneration();
+        auto stored = std::dynamic_pointer_cast<NavMeshAsset>(
+            world.Get<Resources>().LoadScene(scenes->ActiveSceneName(), typeid(NavMeshAsset)));
+        if (stored) LoadNavMesh(stored->Bytes);
+        else ClearNavMesh();
+    }
     const long long frame = Time::frameCount();
     // Callbacks may ask for new paths; those wait for the next frame.
     std::vector<Request> due;

@@ -9,13 +9,21 @@
 #include "engine/ai/nav/NavCrowd.h"
 #include "engine/ai/nav/NavMesh.h"
 #include "engine/ai/nav/NavPath.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/WorldService.h"
 
 namespace engine::nav {
 
+// A scene's stored navmesh ("<scene>.navmesh.bytes" beside the scene file).
+class NavMeshAsset : public Asset {
+public:
+    std::vector<std::uint8_t> Bytes;
+};
+
 // The navigation of one world: the scene's navmesh, the crowd of its agents, and the path
 // requests waiting for their answer. Get it with World::Get<NavigationService>().
-// Frame step 6 (before routines): path requests made on earlier frames are answered (their
+// When a scene loads, its stored navmesh replaces the world's (a scene without one leaves the world
+// without navmesh). Frame step 6 (before routines): path requests made on earlier frames are answered (their
 // callbacks run there, so an answer never arrives inside the call that asked), then the crowd
 // steers every agent for this frame's time.
 class NavigationService : public WorldService {
@@ -54,6 +62,7 @@ private:
     std::uint32_t mCrowdGeneration = 0;
     std::vector<Request> mRequests;
     std::uint64_t mNextId = 1;
+    int mSceneGeneration = 0;
 };
 
 }  // namespace engine::nav

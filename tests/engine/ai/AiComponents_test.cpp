@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "tests/engine/ai/ArenaFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/ai/BtFixture.h"
 
 namespace engine {
@@ -103,6 +104,19 @@ TEST_F(AiComponents, ControllersOfTwoUnitsSteerAroundEachOther) {
     EXPECT_GT(a.transform().position().x, 4.0f);
     EXPECT_LT(b.transform().position().x, -4.0f);
     EXPECT_EQ(nav::To2D({1, 2, 3}), Vector2(1, 3));
+}
+
+TEST_F(AiComponents, AnAgentTakesItsSizeFromTheUnitsCapsule) {
+    ASSERT_TRUE(mWorld.Get<nav::NavigationService>().LoadNavMesh(nav::test::ArenaBytes()));
+    GameObject& unit = GameObject::Create("Unit");
+    unit.transform().localScale({2, 1.5f, 2});
+    auto& capsule = unit.AddComponent<CapsuleCollider>();
+    capsule.radius(0.4f);
+    capsule.height(1.8f);
+    auto& agent = unit.AddComponent<nav::AvoidanceController>();
+    agent.SetTarget({0, 0, 5}, 2, 3);
+    EXPECT_FLOAT_EQ(agent.Radius, 0.8f);
+    EXPECT_FLOAT_EQ(agent.Height, 2.7f);
 }
 
 TEST_F(AiComponents, BehaviorTreeTicksOncePerFrameWhileEnabled) {

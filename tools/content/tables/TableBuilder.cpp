@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/assets/Resources.h"
+#include "tools/content/tables/TableChecks.h"
 #include "tools/content/tables/TableFileWriter.h"
 #include "tools/content/tables/TableType.h"
 
@@ -17,6 +18,7 @@ void BuildTables(const fs::path& tables, const fs::path& resources, BuildReport&
     for (const TableType& type : TableTypes()) byName[type.Name] = &type;
 
     std::map<fs::path, std::string> files;  // sorted, so the build is the same on every machine
+    TableSet set;
     std::size_t errorsBefore = report.errors.size();
     for (const auto& entry : fs::directory_iterator(tables, ec)) {
         const fs::path& source = entry.path();
@@ -34,8 +36,12 @@ void BuildTables(const fs::path& tables, const fs::path& resources, BuildReport&
             report.errors.push_back(source.string() + ": " + error);
             continue;
         }
+        it->second->Collect(payload, source.string(), set);
         files[resources / (name + ".bytes")] = PackTableFile(payload, TableKeyByte(name));
     }
+    if (report.errors.size() != errorsBefore) return;
+    // Rows that read but point at nothing would fail far from here, in the middle of a match.
+    for (std::string& error : CheckTableReferences(set)) report.errors.push_back(std::move(error));
     if (report.errors.size() != errorsBefore) return;
     fs::create_directories(resources, ec);
     for (const auto& [target, file] : files) {

@@ -7,7 +7,8 @@ namespace tumbleroo::content {
 
 // Turns every <Row>.json of tables/ into <Row>.bytes under resources/ (the built-in resources find
 // it by the bare row-class name). A source whose name is not a registered table, or that does not
-// read, is an error naming the file, row index and member; no table file is written then.
+// read, or whose rows point at rows that do not exist (TableChecks.h), is an error naming the file,
+// row index and member; no table file is written then.
 void BuildTables(const std::filesystem::path& tables, const std::filesystem::path& resources,
                  BuildReport& report);
 

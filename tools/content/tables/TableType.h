@@ -8,6 +8,7 @@
 #include "engine/proto/Codec.h"
 #include "engine/proto/Json.h"
 #include "src/data/ItemArray.h"
+#include "tools/content/tables/TableSet.h"
 
 namespace tumbleroo::content {
 
@@ -16,6 +17,8 @@ struct TableType {
     // Reads the source (an array of rows with member names) into the encoded ItemArray; on failure
     // error names the row index and member path ("row 3: StrengthenPrice.MoneyNum: expected an integer").
     std::function<bool(std::string_view json, std::string& payload, std::string& error)> Encode;
+    // Decodes an encoded payload into set's table of this row class, for the cross-table checks.
+    std::function<void(std::string_view payload, const std::string& file, TableSet& set)> Collect;
 };
 
 template <class T>
@@ -41,6 +44,11 @@ TableType MakeTableType() {
         }
         payload = engine::proto::Encode(rows);
         return true;
+    };
+    type.Collect = [](std::string_view payload, const std::string& file, TableSet& set) {
+        game::TableItemArray<T> rows;
+        (void)engine::proto::Decode(payload, rows);  // our own encoding of a moment ago
+        set.Get<T>() = TableRows<T>{true, file, std::move(rows.Items)};
     };
     return type;
 }
