@@ -1,9 +1,13 @@
 // tumbleroo: the game client. Runs the frame loop on wall-clock time until the game quits or the
-// bounded run (--frames, --seconds) ends.
+// bounded run (--frames, --seconds) ends. With a display (DISPLAY or WAYLAND_DISPLAY) and without
+// --headless it opens a window; --screenshot draws offscreen and writes the last frame as a PNG.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "engine/assets/Resources.h"
@@ -11,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/sdl/Display.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 
@@ -19,6 +25,14 @@ engine::LogLevel ParseLevel(const std::string& name) {
     if (name == "warning") return engine::LogLevel::Warning;
     if (name == "error") return engine::LogLevel::Error;
     return engine::LogLevel::Info;
+}
+
+bool DisplayPresent() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
 }  // namespace
@@ -32,20 +46,48 @@ int main(int argc, char** argv) {
     bool headless = false;
     long long frames = -1;
     double seconds = -1;
+    std::string screenshot;
+    std::string font;
     app.add_option("--data-dir", dataDir, "Folder of the stored settings");
     app.add_option("--content", content, "Built content folder (resources/ and scenes/)");
     app.add_option("--scene", scene, "First scene to load");
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames");
     app.add_option("--seconds", seconds, "Stop after this much real time");
-    app.add_option("--log-level", logLevel, "debug, info, warning or error")->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    app.add_option("--screenshot", screenshot,
+                   "Draw offscreen and write the last frame to this PNG (needs --frames or --seconds)");
+    app.add_option(
+        "--font", font,
+        "Font file for texts (default: Noto Sans CJK through fontconfig, or the Display.Font setting)");
+    app.add_option("--log-level", logLevel, "debug, info, warning or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     CLI11_PARSE(app, argc, argv);
+    if (!screenshot.empty() && frames < 0 && seconds < 0) {
+        std::fprintf(stderr, "--screenshot needs --frames or --seconds\n");
+        return 2;
+    }
     engine::Log::SetConsoleLevel(ParseLevel(logLevel));
 
     engine::World world;
     engine::World::Scope scope(world);
     world.Emplace<engine::Settings>(std::filesystem::path(dataDir) / "settings.json");
     world.Get<engine::Resources>().Mount(content);
+    // Headless and drawn runs lay the UI out on the same screen: the reference resolution.
+    engine::DisplayOptions displayOptions =
+        engine::DisplayOptions::FromSettings(world.Get<engine::Settings>());
+    if (!font.empty()) displayOptions.fontFile = font;
+    engine::Screen& screen = world.Get<engine::Screen>();
+    screen.width = static_cast<int>(displayOptions.referenceResolution.x);
+    screen.height = static_cast<int>(displayOptions.referenceResolution.y);
+    engine::Display* display = nullptr;
+    if (!screenshot.empty() || (!headless && DisplayPresent())) {
+        displayOptions.offscreen = !screenshot.empty();
+        display = &world.Emplace<engine::Display>(displayOptions);
+        if (!display->isOpen()) {
+            if (!screenshot.empty()) return 1;
+            engine::Log::Warning("tumbleroo: no window; running headless");
+        }
+    }
     engine::Log::Info("tumbleroo: content {0}, settings {1}", content, dataDir);
     world.Get<engine::SceneManager>().LoadSceneAsync(scene);
 
@@ -59,11 +101,19 @@ int main(int argc, char** argv) {
         // A long stall (a debugger, a slow disk) must not turn into one huge game step.
         double dt = std::min(std::chrono::duration<double>(now - last).count(), 1.0 / 3.0);
         last = now;
+        if (display && !display->PumpEvents()) world.RequestQuit();
         world.Step(dt);
         int target = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
         std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / target));
     }
+    int status = 0;
+    if (!screenshot.empty()) {
+        if (display->SavePng(screenshot))
+            engine::Log::Info("tumbleroo: wrote {0}", screenshot);
+        else
+            status = 1;
+    }
     world.NotifyQuit();
     engine::Log::Info("tumbleroo: stopped after {0} frames", world.Time().frameCount);
-    return 0;
+    return status;
 }

@@ -63,9 +63,7 @@ struct VariantTraits<std::string> {
 
 // Plain value types stored as they are.
 template <class T>
-struct VariantTraits<T, std::enable_if_t<std::is_same_v<T, Vector2> || std::is_same_v<T, Quaternion> ||
-                                         std::is_same_v<T, Color> || std::is_same_v<T, ObjectId> ||
-                                         std::is_same_v<T, Variant::Bytes>>> {
+struct VariantTraits<T, std::enable_if_t<std::is_same_v<T, ObjectId> || std::is_same_v<T, Variant::Bytes>>> {
     static bool From(const Variant& v, T& out) {
         if (auto p = v.Get<T>()) return out = *p, true;
         return false;
@@ -73,21 +71,69 @@ struct VariantTraits<T, std::enable_if_t<std::is_same_v<T, Vector2> || std::is_s
     static Variant To(const T& v) { return Variant(v); }
 };
 
-// Vectors also read from arrays of numbers, the form they take in text assets.
+namespace detail {
+// Reads N numbers from an array value into c; false for anything else.
+template <size_t N>
+bool ReadNumbers(const Variant& v, float (&c)[N], size_t minimum = N) {
+    auto a = v.Get<Variant::Array>();
+    if (!a || a->size() < minimum || a->size() > N) return false;
+    for (size_t i = 0; i < a->size(); ++i) {
+        double d;
+        if (!(*a)[i].ToDouble(d)) return false;
+        c[i] = static_cast<float>(d);
+    }
+    return true;
+}
+}  // namespace detail
+
+// Vectors, rotations and colours also read from arrays of numbers, the form they take in text
+// assets; a colour also reads from "#RRGGBB" or "#RRGGBBAA", and takes alpha 1 from three numbers.
+template <>
+struct VariantTraits<Vector2> {
+    static bool From(const Variant& v, Vector2& out) {
+        if (auto p = v.Get<Vector2>()) return out = *p, true;
+        float c[2];
+        if (!detail::ReadNumbers(v, c)) return false;
+        return out = Vector2(c[0], c[1]), true;
+    }
+    static Variant To(const Vector2& v) { return Variant(v); }
+};
+
 template <>
 struct VariantTraits<Vector3> {
     static bool From(const Variant& v, Vector3& out) {
         if (auto p = v.Get<Vector3>()) return out = *p, true;
-        if (auto a = v.Get<Variant::Array>(); a && a->size() == 3) {
-            double c[3];
-            for (int i = 0; i < 3; ++i)
-                if (!(*a)[i].ToDouble(c[i])) return false;
-            out = Vector3(float(c[0]), float(c[1]), float(c[2]));
-            return true;
-        }
-        return false;
+        float c[3];
+        if (!detail::ReadNumbers(v, c)) return false;
+        return out = Vector3(c[0], c[1], c[2]), true;
     }
     static Variant To(const Vector3& v) { return Variant(v); }
+};
+
+template <>
+struct VariantTraits<Quaternion> {
+    static bool From(const Variant& v, Quaternion& out) {
+        if (auto p = v.Get<Quaternion>()) return out = *p, true;
+        float c[4];
+        if (!detail::ReadNumbers(v, c)) return false;
+        return out = Quaternion(c[0], c[1], c[2], c[3]).Normalized(), true;
+    }
+    static Variant To(const Quaternion& v) { return Variant(v); }
+};
+
+template <>
+struct VariantTraits<Color> {
+    static bool From(const Variant& v, Color& out) {
+        if (auto p = v.Get<Color>()) return out = *p, true;
+        if (auto s = v.Get<std::string>()) {
+            auto parsed = Color::FromHtml(*s);
+            return parsed ? (out = *parsed, true) : false;
+        }
+        float c[4] = {0, 0, 0, 1};
+        if (!detail::ReadNumbers(v, c, 3)) return false;
+        return out = Color(c[0], c[1], c[2], c[3]), true;
+    }
+    static Variant To(const Color& v) { return Variant(v); }
 };
 
 template <class T>

@@ -4,17 +4,10 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-// Axis-aligned box by centre and half size.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-};
 
 // Geometry built at run time (aim indicators, hit-volume outlines): vertices, triangles as index
 // triples, one uv per vertex.

@@ -38,11 +38,13 @@ public:
     // back a move made directly on the transform. The raycaster and layouts call it; readers above
     // call it for themselves.
     void Sync();
+    // Syncs this rectangle and its parents from the root canvas down: what a reader of the plain
+    // transform calls first.
+    void SyncChain();
 
     static const void* Registration();
 
 private:
-    void SyncChain();
     Vector2 AnchorReference();
 
     Vector2 mAnchored;

@@ -92,3 +92,27 @@ TEST_F(Registry, CallsMethodsByNameWithCheckedArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VariantValues, VectorsRotationsAndColoursReadFromTheirTextForms) {
+    using engine::Variant;
+    auto nums = [](std::initializer_list<double> xs) {
+        Variant::Array a;
+        for (double x : xs) a.push_back(Variant(x));
+        return Variant(a);
+    };
+    engine::Vector2 v2;
+    EXPECT_TRUE(engine::VariantTraits<engine::Vector2>::From(nums({1, 2}), v2));
+    EXPECT_EQ(v2, engine::Vector2(1, 2));
+    EXPECT_FALSE(engine::VariantTraits<engine::Vector2>::From(nums({1, 2, 3}), v2));
+    engine::Color c;
+    EXPECT_TRUE(engine::VariantTraits<engine::Color>::From(nums({1, 0, 0}), c));
+    EXPECT_EQ(c, engine::Color(1, 0, 0, 1));
+    EXPECT_TRUE(engine::VariantTraits<engine::Color>::From(Variant("#00FF0080"), c));
+    EXPECT_NEAR(c.a, 128 / 255.0f, 1e-6);
+    EXPECT_FALSE(engine::VariantTraits<engine::Color>::From(Variant("green"), c));
+    EXPECT_FALSE(engine::VariantTraits<engine::Color>::From(nums({1, 0}), c));
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// An axis-aligned box in world space.
+// An axis-aligned box by centre and half size (world space for colliders, local for meshes).
 struct Bounds {
     Vector3 center;
     Vector3 extents;  // half the size
