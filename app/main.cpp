@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
+#include "src/core/Links.h"
 #include "engine/render/sdl/Display.h"
 #include "engine/ui/Screen.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     std::string content = TUMBLEROO_DEFAULT_CONTENT;
     std::string scene = "Startup";
     std::string logLevel = "info";
+    std::string serverConfigUrl = game::SessionLink{}.ServerConfigUrl;
     bool headless = false;
     long long frames = -1;
     double seconds = -1;
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder of the stored settings");
     app.add_option("--content", content, "Built content folder (resources/ and scenes/)");
     app.add_option("--scene", scene, "First scene to load");
+    app.add_option("--server-config-url", serverConfigUrl, "Where the configuration document is published");
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames");
     app.add_option("--seconds", seconds, "Stop after this much real time");
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     engine::World::Scope scope(world);
     world.Emplace<engine::Settings>(std::filesystem::path(dataDir) / "settings.json");
     world.Get<engine::Resources>().Mount(content);
+    game::SessionLink::Get().ServerConfigUrl = serverConfigUrl;
     // Headless and drawn runs lay the UI out on the same screen: the reference resolution.
     engine::DisplayOptions displayOptions =
         engine::DisplayOptions::FromSettings(world.Get<engine::Settings>());

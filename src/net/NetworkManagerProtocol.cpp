@@ -18,7 +18,14 @@ namespace game {
 
 namespace {
 
-const auto kNetworkManagerReg = engine::Reflect<NetworkManager>("NetworkManager").Base<engine::Behaviour>();
+// The scene object sets the session's settings; the protocol part has none of its own.
+const auto kNetworkManagerReg = engine::Reflect<NetworkManager>("NetworkManager")
+                                    .Base<engine::Behaviour>()
+                                    .Field("Address", &NetworkManager::Address)
+                                    .Field("Port", &NetworkManager::Port)
+                                    .Field("Version", &NetworkManager::Version)
+                                    .Field("ServerConfigUrl", &NetworkManager::ServerConfigUrl)
+                                    .Field("UpdateData", &NetworkManager::UpdateData);
 
 // A handler or a window hook that throws must not take the receive step down with it.
 template <class F>

@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
+#include "tools/content/bundles/ServerBundles.h"
 #include "tools/content/tables/TableBuilder.h"
 
 namespace tumbleroo::content {
@@ -65,6 +66,7 @@ BuildReport Build(const fs::path& source, const fs::path& output) {
     report.files += CopyTree(source / "scenes", output / "scenes", report.errors);
     BuildTables(source / "tables", output / "resources", report);
     report.files += BuildSceneNavMeshes(source / "scenes", output / "scenes", report.errors);
+    if (report.errors.empty()) BuildServerBundles(source, output, report);
     return report;
 }
 

@@ -36,7 +36,7 @@ TEST_F(TablePipeline, WritesATableTheClientReads) {
               {"ID": 3000, "Level": 2, "Name": "穿墙弹", "Damage": -3}])");
     auto report = tumbleroo::content::Build(root / "src", root / "out");
     ASSERT_TRUE(report.errors.empty()) << report.errors[0];
-    EXPECT_EQ(report.files, 1);
+    EXPECT_EQ(report.files, 4);  // the table, the two bundles and server.json
     auto bytes = engine::ReadFileBytes(root / "out/resources/SkillBase.bytes");
     ASSERT_FALSE(bytes.empty());
     EXPECT_NE(bytes.back(), 0);  // the pipeline always hides the stream behind a key byte

@@ -50,7 +50,7 @@ protected:
 TEST_F(TableReferences, AConsistentFolderBuilds) {
     auto report = BuildWith(nullptr, nullptr);
     EXPECT_TRUE(report.errors.empty()) << report.errors[0];
-    EXPECT_EQ(report.files, static_cast<int>(kBase.size()));
+    EXPECT_EQ(report.files, static_cast<int>(kBase.size()) + 3);  // and the two bundles and server.json
 }
 
 TEST_P(TableReferences, ABrokenOneFailsWithFileRowAndMember) {

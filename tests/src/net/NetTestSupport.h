@@ -81,7 +81,7 @@ protected:
         });
         ASSERT_TRUE(cluster.Client(0).Connect("memory", 5055, "tumbleroo", "1.0"));
         ASSERT_TRUE(cluster.RunUntil(
-            [&] { return cluster.Client(0).State() == engine::net::ClientState::ConnectedToMaster; }));
+            [&] { return cluster.Client(0).IsConnectedAndReady(); }));
         cluster.World(0).ClearCapturedLog();
     }
 

@@ -364,7 +364,11 @@ TEST_F(NetProtocol, AHandlerMaySendTheNextRequestOfItsOwnCode) {
 }
 
 TEST_F(NetProtocol, NothingIsQueuedForARequestThatCouldNotBeSent) {
-    cluster.Client(0).DisconnectImmediately();
+    // Inside the client's world: the session hears of the disconnection at once.
+    In([&] {
+        cluster.Client(0).DisconnectImmediately();
+        return 0;
+    });
     bool called = false;
     Send(EOpCode::RequestRedPointCmd, RequestRedPointCmd{},
          [&](const std::string&, const Response&) { called = true; });

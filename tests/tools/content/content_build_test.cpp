@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ContentBuild, CopiesValidSources) {
     auto report = Build(root / "src", root / "out");
-    EXPECT_TRUE(report.errors.empty());
+    EXPECT_TRUE(report.errors.empty()) << (report.errors.empty() ? "" : report.errors.front());
     EXPECT_EQ(report.files, 2);
     EXPECT_TRUE(fs::exists(root / "out/resources/UI/Empty.prefab.json"));
     EXPECT_TRUE(fs::exists(root / "out/scenes/Login.scene.json"));

@@ -1,0 +1,26 @@
+#pragma once
+// Login and registration attempts per key (a connection, an account) in a sliding window. Every
+// attempt on a connection counts, since each costs a password hash; for an account only failures
+// count, so its owner is not locked out by a stranger's successful logins elsewhere.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+namespace tumbleroo::server {
+
+class LoginLimiter {
+public:
+    LoginLimiter(size_t maxAttempts, int64_t windowSec) : mMax(maxAttempts), mWindow(windowSec) {}
+
+    bool Allowed(const std::string& key, int64_t nowSec);
+    void Record(const std::string& key, int64_t nowSec);
+    void Forget(const std::string& key) { mAttempts.erase(key); }
+
+private:
+    size_t mMax;
+    int64_t mWindow;
+    std::map<std::string, std::deque<int64_t>> mAttempts;
+};
+
+}  // namespace tumbleroo::server

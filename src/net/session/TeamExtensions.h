@@ -1,0 +1,21 @@
+#pragma once
+// A member's team in a two-team room: the room property nickname + "Team" (one byte, an ETeam),
+// written by the member's own client.
+#include "engine/net/RealtimeClient.h"
+#include "src/net/records/ETeam.h"
+
+namespace game {
+
+class TeamExtensions {
+public:
+    TeamExtensions() = delete;
+
+    // The member's team in the current room; None without the property, or for a value that is
+    // no team (peers write it).
+    static ETeam GetTeam(const engine::net::Player& player);
+    // Writes the member's team when it differs; refused (warning) unless the client is connected
+    // and ready.
+    static void SetTeam(const engine::net::Player& player, ETeam team);
+};
+
+}  // namespace game

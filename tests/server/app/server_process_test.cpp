@@ -1,0 +1,127 @@
+// [server][app] tumbleroo-server as a process on loopback: configuration, a bundle with its CRC, a
+// realtime client that registers and logs in, and a clean stop on SIGTERM.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/compress/Zlib.h"
+#include "engine/net/EnetTransport.h"
+#include "engine/net/RealtimeClient.h"
+#include "engine/proto/Codec.h"
+#include "src/net/records/Records.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/net/NetCluster.h"
+#include "tools/content/bundles/ServerBundles.h"
+#include "tools/content/tables/TableBuilder.h"
+
+namespace tumbleroo::test {
+namespace {
+
+uint16_t FreePort(int type) {
+    int s = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+TEST(ServerProcess, ServesConfigBundlesAndLoginThenStopsOnSigterm) {
+    TempDir dir;
+    content::BuildReport report;
+    const std::filesystem::path src = TUMBLEROO_SOURCE_DIR "/content";
+    content::BuildTables(src / "tables", dir / "content/resources", report);
+    content::BuildServerBundles(src, dir / "content", report);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+
+    const uint16_t http = FreePort(SOCK_STREAM), realtime = FreePort(SOCK_DGRAM), chat = FreePort(SOCK_DGRAM);
+    const std::string exe = TUMBLEROO_BINARY_DIR "/server/app/tumbleroo-server";
+    const std::string contentDir = (dir / "content").string(), data = (dir / "accounts.json").string();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string h = std::to_string(http), r = std::to_string(realtime), c = std::to_string(chat);
+        ::execl(exe.c_str(), exe.c_str(), "--content", contentDir.c_str(), "--http-port", h.c_str(),
+                "--realtime-port", r.c_str(), "--chat-port", c.c_str(), "--data", data.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+
+    httplib::Client web("127.0.0.1", http);
+    auto config = web.Get("/server/server.json");
+    for (int i = 0; i < 100 && !config; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        config = web.Get("/server/server.json");
+    }
+    ASSERT_TRUE(config) << "the server did not answer over HTTP";
+    ASSERT_EQ(config->status, 200);
+    auto doc = nlohmann::json::parse(config->body);
+    EXPECT_TRUE(doc["Notification"].contains("Title"));
+    for (const char* name : {"Action", "Table"}) {
+        std::string url = doc[name]["File"];
+        EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(http) + "/bundle/" + name);
+        // The client fetches File with "bundle" replaced by "bundle/android".
+        auto path = url.substr(url.find("/bundle/"));
+        path.replace(0, 7, "/bundle/android");
+        auto bundle = web.Get(path);
+        ASSERT_TRUE(bundle && bundle->status == 200) << path;
+        EXPECT_EQ(engine::compress::Crc32(bundle->body), doc[name]["Crc"].get<uint32_t>()) << name;
+    }
+    EXPECT_EQ(web.Get("/bundle/android/../server.json")->status, 404);
+
+    RecordingListener events;
+    engine::net::ClientConfig cfg;
+    cfg.transport = engine::net::EnetFactory();
+    cfg.log = [](engine::net::LogLevel, std::string_view) {};
+    engine::net::RealtimeClient client(cfg);
+    client.SetListener(&events);
+    ASSERT_TRUE(client.Connect("127.0.0.1", realtime, "", "1.0"));
+    auto pump = [&](auto pred) {
+        for (int i = 0; i < 500 && !pred(); ++i) {
+            client.Service();
+            client.SendOutgoing();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return pred();
+    };
+    ASSERT_TRUE(pump([&] { return client.State() == engine::net::ClientState::ConnectedToMaster; }));
+    auto send = [&](game::EOpCode code, const auto& record) {
+        const size_t before = events.responses.size();
+        const std::string bytes = engine::proto::Encode(record);
+        engine::net::ParamTable params{{0, std::string()},
+                                       {1, engine::net::Bytes(bytes.begin(), bytes.end())}};
+        EXPECT_TRUE(client.OpCustom(static_cast<uint8_t>(code), params));
+        EXPECT_TRUE(pump([&] { return events.responses.size() > before; }));
+        return events.responses.size() > before ? events.responses[before] : engine::net::OperationResponse{};
+    };
+    game::RequestRegisterCmd reg;
+    reg.Account = "player1";
+    reg.Password = "12345";
+    EXPECT_EQ(send(game::EOpCode::RequestRegisterCmd, reg).debugMessage, "");
+    game::RequestLoginCmd login;
+    login.Account = "player1";
+    login.Password = "12345";
+    auto reply = send(game::EOpCode::RequestLoginCmd, login);
+    EXPECT_EQ(reply.debugMessage, "");
+    EXPECT_TRUE(reply.parameters.count(1));
+    client.DisconnectImmediately();
+
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WIFEXITED(status)) << "the server did not stop on SIGTERM";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(data)) << "accounts were not saved on stop";
+}
+
+}  // namespace
+}  // namespace tumbleroo::test

@@ -1,0 +1,144 @@
+#pragma once
+// Clients of the harness against the real game server, with tables and seed built from content/ by
+// the pipeline's own functions into a temporary folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The harness first: it names ::server, which tumbleroo::server would hide inside tumbleroo::test.
+#include "tests/support/net/NetCluster.h"
+
+#include "engine/proto/Codec.h"
+#include "server/game/GameServer.h"
+#include "src/net/records/Records.h"
+#include "tests/support/TempDir.h"
+#include "tools/content/bundles/ServerBundles.h"
+#include "tools/content/tables/TableBuilder.h"
+
+namespace tumbleroo::test {
+
+inline const std::filesystem::path& BuiltContent() {
+    static TempDir dir;
+    static bool built = [] {
+        content::BuildReport report;
+        const std::filesystem::path src = TUMBLEROO_SOURCE_DIR "/content";
+        content::BuildTables(src / "tables", dir / "resources", report);
+        content::BuildServerBundles(src, dir.Path(), report);
+        for (const auto& e : report.errors) ADD_FAILURE() << e;
+        return true;
+    }();
+    (void)built;
+    return dir.Path();
+}
+
+class GameFlow : public ::testing::Test {
+protected:
+    explicit GameFlow(size_t clients = 2, std::filesystem::path dataFile = {}) : cluster(clients) {
+        Boot(std::move(dataFile));
+    }
+
+    void Boot(std::filesystem::path dataFile) {
+        std::vector<std::string> errors;
+        auto tables = server::GameTables::Load(BuiltContent(), errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        server::SeedData seed;
+        std::string error;
+        EXPECT_TRUE(server::SeedData::Load(BuiltContent() / "server" / "seed.json", seed, error)) << error;
+        server::GameServerSettings settings;
+        settings.tokenSecret = std::string(40, 's');
+        settings.seed = 7;
+        settings.dataFile = std::move(dataFile);
+        game = std::make_unique<server::GameServer>(
+            std::move(tables), seed, settings, [this] { return now; },
+            [this](engine::net::LogLevel, std::string_view t) { log += std::string(t) + "\n"; });
+        cluster.Server().SetGameServerHandler(game.get());
+        for (size_t i = 0; i < cluster.Size(); ++i)
+            if (!cluster.Client(i).IsConnected()) {
+                EXPECT_TRUE(cluster.Connect(i));
+            }
+    }
+
+    // Sends one request and waits for its reply; further responses (pushes) stay in `pushes`.
+    engine::net::OperationResponse Send(size_t client, game::EOpCode code, const auto& record,
+                                        const std::string& account = {},
+                                        std::optional<std::string> token = {}) {
+        auto& events = cluster.Events(client);
+        const size_t before = events.responses.size();
+        engine::net::ParamTable params;
+        params[0] = account;
+        const std::string bytes = engine::proto::Encode(record);
+        params[1] = engine::net::Bytes(bytes.begin(), bytes.end());
+        if (token) params[server::kSessionTokenKey] = *token;
+        EXPECT_TRUE(cluster.Client(client).OpCustom(static_cast<uint8_t>(code), params));
+        const auto isReply = [&](const engine::net::OperationResponse& r) {
+            return r.code == static_cast<uint8_t>(code);
+        };
+        engine::net::OperationResponse reply;
+        bool found = cluster.RunUntil([&] {
+            for (size_t i = before; i < events.responses.size(); ++i)
+                if (isReply(events.responses[i])) return true;
+            return false;
+        });
+        EXPECT_TRUE(found) << "no reply to operation " << int(code);
+        pushes.clear();
+        cluster.RunFrames(2);
+        for (size_t i = before; i < events.responses.size(); ++i) {
+            if (isReply(events.responses[i]) && reply.code == 0)
+                reply = events.responses[i];
+            else
+                pushes.push_back(events.responses[i]);
+        }
+        return reply;
+    }
+
+    template <class T>
+    static T Parse(const engine::net::OperationResponse& r) {
+        T out;
+        auto it = r.parameters.find(1);
+        EXPECT_NE(it, r.parameters.end()) << "reply " << int(r.code) << " carries no record";
+        if (it == r.parameters.end()) return out;
+        const auto& b = *it->second.Get<engine::net::Bytes>();
+        EXPECT_TRUE(
+            engine::proto::Decode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), out));
+        return out;
+    }
+
+    bool HasPush(game::EOpCode code) const {
+        for (const auto& p : pushes)
+            if (p.code == static_cast<uint8_t>(code)) return true;
+        return false;
+    }
+
+    // Registers and logs in as a player would; returns the login reply.
+    engine::net::OperationResponse RegisterAndLogin(size_t client, const std::string& name,
+                                                    const std::string& password = "secret1") {
+        game::RequestRegisterCmd reg;
+        reg.Account = name;
+        reg.Password = password;
+        reg.Version = "1.0";
+        EXPECT_EQ(Send(client, game::EOpCode::RequestRegisterCmd, reg).debugMessage, "");
+        game::RequestLoginCmd login;
+        login.Account = name;
+        login.Password = password;
+        login.Version = "1.0";
+        auto reply = Send(client, game::EOpCode::RequestLoginCmd, login, name);
+        EXPECT_EQ(reply.debugMessage, "");
+        return reply;
+    }
+
+    const server::Account& Stored(const std::string& name) {
+        const server::Account* a = game->Find(name);
+        EXPECT_NE(a, nullptr);
+        return *a;
+    }
+
+    int64_t now = 1700000000;
+    NetCluster cluster;
+    std::unique_ptr<server::GameServer> game;
+    std::vector<engine::net::OperationResponse> pushes;
+    std::string log;
+};
+
+}  // namespace tumbleroo::test
