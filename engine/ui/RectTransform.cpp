@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -47,9 +49,10 @@ Rect RectTransform::rect() {
 void RectTransform::Sync() {
     Vector3 local = transform().localPosition();
     Vector2 reference = AnchorReference();
-    // The first sync takes the anchored position (a template's value); later ones take a move made
-    // on the transform.
-    if (mSynced && (local.x != mLastLocal.x || local.y != mLastLocal.y))
+    // The first sync takes the anchored position a template gave, or else the transform's own
+    // position ("position" in a template); later ones take a move made on the transform.
+    bool unset = std::isnan(mAnchored.x) || std::isnan(mAnchored.y);
+    if (unset || (mSynced && (local.x != mLastLocal.x || local.y != mLastLocal.y)))
         mAnchored = Vector2(local.x, local.y) - reference;
     Vector2 placed = reference + mAnchored;
     transform().localPosition({placed.x, placed.y, local.z});

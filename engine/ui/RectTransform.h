@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <array>
 
 #include "engine/core/Component.h"
@@ -47,7 +48,8 @@ public:
 private:
     Vector2 AnchorReference();
 
-    Vector2 mAnchored;
+    // Unset until a template gives it or the first sync reads it from the transform.
+    Vector2 mAnchored{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     Vector2 mLastLocal;
     bool mSynced = false;
 };

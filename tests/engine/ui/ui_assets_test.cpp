@@ -38,3 +38,29 @@ TEST_F(UiAssets, SpritesClipsMixersAndStylesComeFromTheCatalogue) {
 }
 
 }  // namespace
+
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+TEST_F(UiAssets, ATemplatesPositionPlacesARectangleUnlessItGivesAnAnchoredPosition) {
+    std::string error;
+    auto tpl = engine::ObjectTemplate::Parse(R"({"name": "Wnd", "components": [{"type": "RectTransform"}], "children": [
+        {"name": "ByPosition", "position": [100, 50, 0], "components": [{"type": "RectTransform"}]},
+        {"name": "ByAnchor", "position": [100, 50, 0], "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [-20, 30]}}]}]})",
+                                             "test", error);
+    ASSERT_TRUE(tpl) << error;
+    engine::GameObject* wnd = engine::Instantiate(*tpl);
+    auto* byPosition = wnd->GetComponent<engine::RectTransform>("ByPosition");
+    auto* byAnchor = wnd->GetComponent<engine::RectTransform>("ByAnchor");
+    EXPECT_EQ(byPosition->anchoredPosition(), engine::Vector2(100, 50));
+    EXPECT_EQ(byAnchor->anchoredPosition(), engine::Vector2(-20, 30));
+    EXPECT_EQ(byAnchor->transform().localPosition(), engine::Vector3(-20, 30, 0));
+    // A copy keeps where the original stood.
+    engine::GameObject* copy = engine::Instantiate(*wnd);
+    EXPECT_EQ(copy->GetComponent<engine::RectTransform>("ByPosition")->anchoredPosition(), engine::Vector2(100, 50));
+}
+
+}  // namespace
