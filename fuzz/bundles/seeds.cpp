@@ -11,14 +11,17 @@ std::vector<std::uint8_t> Text(const std::string& text) {
 }
 }  // namespace
 
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BundleFuzzSeeds() {
+std::vector<std::pair<std::string, std::string>> BundleFuzzSeeds() {
     std::vector<std::pair<std::string, std::vector<engine::BundleEntry>>> bundles = {
         {"one_table", {{"LevelSetup.bytes", Text("rows")}}},
         {"folders",
          {{"UI/LoginWnd.prefab.json", Text("{\"name\":\"LoginWnd\"}")}, {"Docs/a.txt", Text("a")}}},
         {"compressible", {{"Action_1001.bytes", std::vector<std::uint8_t>(2000, 0x2a)}, {"Empty.bytes", {}}}},
     };
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds;
-    for (const auto& [name, entries] : bundles) seeds.emplace_back(name, engine::EncodeBundle(entries).bytes);
+    std::vector<std::pair<std::string, std::string>> seeds;
+    for (const auto& [name, entries] : bundles) {
+        std::vector<std::uint8_t> bytes = engine::EncodeBundle(entries).bytes;
+        seeds.emplace_back(name, std::string(bytes.begin(), bytes.end()));
+    }
     return seeds;
 }
