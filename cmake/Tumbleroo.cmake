@@ -30,6 +30,12 @@ function(tumbleroo_link_whole target)
 endfunction()
 add_link_options(-Wl,--no-as-needed)
 
+# The protobuf oracle of the wire tests (tests/support/Protoc.h); the tests skip without it.
+find_program(TUMBLEROO_PROTOC_EXECUTABLE protoc)
+if(NOT TUMBLEROO_PROTOC_EXECUTABLE)
+  set(TUMBLEROO_PROTOC_EXECUTABLE "")
+endif()
+
 # tumbleroo_test(<name> SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable; every test case is registered with ctest.
 function(tumbleroo_test name)
@@ -39,7 +45,8 @@ function(tumbleroo_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   tumbleroo_link_whole(${name} PRIVATE ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main tumbleroo_test_support)
-  target_compile_definitions(${name} PRIVATE TUMBLEROO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TUMBLEROO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_definitions(${name} PRIVATE TUMBLEROO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TUMBLEROO_BINARY_DIR="${CMAKE_BINARY_DIR}" TUMBLEROO_PROTOC="${TUMBLEROO_PROTOC_EXECUTABLE}")
   # One label made of the given words ("engine/ui"): gtest_discover_tests cannot pass a list, and
   # ctest -L takes a regular expression, so -L ui still selects it.
   string(JOIN "/" label ${ARG_LABELS})

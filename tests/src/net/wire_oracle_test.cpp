@@ -3,6 +3,8 @@
 // {1 key, 2 value} entries, a zero value left out of its entry, negative ints as ten-byte varints).
 #include <gtest/gtest.h>
 
+#include "tests/support/Protoc.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,30 +20,16 @@ namespace {
 using namespace game;
 using namespace tumbleroo::test;
 
-#ifdef TUMBLEROO_PROTOC
-constexpr const char* kProtoc = TUMBLEROO_PROTOC;
-#else
-constexpr const char* kProtoc = "";
-#endif
-
 std::string DecodeRaw(const engine::net::Bytes& bytes) {
-    const std::string base = ::testing::TempDir() + "net_oracle_" + std::to_string(::getpid());
-    std::ofstream(base + ".in", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const std::string command =
-        std::string("\"") + kProtoc + "\" --decode_raw < \"" + base + ".in\" > \"" + base + ".out\" 2>&1";
-    const int rc = std::system(command.c_str());
-    std::stringstream out;
-    out << std::ifstream(base + ".out").rdbuf();
-    std::remove((base + ".in").c_str());
-    std::remove((base + ".out").c_str());
-    return rc == 0 ? out.str() : "protoc failed: " + out.str();
+    auto result = tumbleroo::test::RunProtoc(
+        "--decode_raw", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return result.ok ? result.output : "protoc failed: " + result.error;
 }
 
 class NetWireOracle : public ClientWorld {
 protected:
     void SetUp() override {
-        if (std::string(kProtoc).empty()) GTEST_SKIP() << "protoc not found at configure time";
+        if (tumbleroo::test::ProtocPath().empty()) GTEST_SKIP() << "protoc not found at configure time";
         ClientWorld::SetUp();
     }
     std::string Sent(std::size_t i) {

@@ -2,6 +2,8 @@
 // must give exactly our bytes, and our bytes encoded by protoc's reading must decode to the same record.
 #include <gtest/gtest.h>
 
+#include "tests/support/Protoc.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,57 +22,21 @@ using namespace game;
 using engine::proto::Decode;
 using engine::proto::Encode;
 
-#ifdef TUMBLEROO_PROTOC
-constexpr const char* kProtoc = TUMBLEROO_PROTOC;
-constexpr const char* kProtoDir = TUMBLEROO_RECORDS_PROTO_DIR;
-#else
-constexpr const char* kProtoc = "";
-constexpr const char* kProtoDir = "";
-#endif
+using tumbleroo::test::Hex;
+const std::string kProtoFile = std::string(TUMBLEROO_RECORDS_PROTO_DIR) + "/records.proto";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
+// protoc over records.proto (none for --decode_raw); false when protoc fails.
 bool RunProtoc(const std::string& args, std::string_view input, std::string& output, std::string& error) {
-    static int counter = 0;  // test-local file names only
-    std::string base = ::testing::TempDir() + "records_protoc_" + std::to_string(::getpid()) + "_" +
-                       std::to_string(counter++);
-    {
-        std::ofstream in(base + ".in", std::ios::binary);
-        in.write(input.data(), static_cast<std::streamsize>(input.size()));
-    }
-    std::string command = std::string("\"") + kProtoc + "\" " + args;
-    if (args != "--decode_raw")
-        command += std::string(" -I \"") + kProtoDir + "\" \"" + kProtoDir + "/records.proto\"";
-    command += " < \"" + base + ".in\" > \"" + base + ".out\" 2> \"" + base + ".err\"";
-    int rc = std::system(command.c_str());
-    output = ReadFile(base + ".out");
-    error = ReadFile(base + ".err");
-    std::remove((base + ".in").c_str());
-    std::remove((base + ".out").c_str());
-    std::remove((base + ".err").c_str());
-    return rc == 0;
-}
-
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
+    auto result = tumbleroo::test::RunProtoc(args, input, args == "--decode_raw" ? "" : kProtoFile);
+    output = result.output;
+    error = result.error;
+    return result.ok;
 }
 
 class NetRecordsInterop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string(kProtoc).empty()) GTEST_SKIP() << "protoc not found at configure time";
+        if (tumbleroo::test::ProtocPath().empty()) GTEST_SKIP() << "protoc not found at configure time";
     }
 };
 
