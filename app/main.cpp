@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/assets/Resources.h"
@@ -15,9 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Settings.h"
-#include "src/core/Links.h"
 #include "engine/render/sdl/Display.h"
 #include "engine/ui/Screen.h"
+#include "src/net/NetworkManager.h"
+#include "src/net/chat/ChatManager.h"
 
 namespace {
 
@@ -27,6 +29,27 @@ engine::LogLevel ParseLevel(const std::string& name) {
     if (name == "error") return engine::LogLevel::Error;
     return engine::LogLevel::Info;
 }
+
+// Where the servers are, when the command line says otherwise than the first scene.
+struct ServerOverrides {
+    std::optional<std::string> serverConfigUrl;
+    std::optional<std::string> realtimeAddress;
+    std::optional<int> realtimePort;
+    std::optional<int> chatPort;
+
+    // Once the first scene's components exist; they read their settings no earlier than their
+    // first frame, which comes after the frame that made them.
+    bool Apply() {
+        game::NetworkManager* session = game::NetworkManager::Instance();
+        game::ChatManager* chat = game::ChatManager::Instance();
+        if (!session || !chat) return false;
+        if (serverConfigUrl) session->ServerConfigUrl = *serverConfigUrl;
+        if (realtimeAddress) session->Address = chat->Address = *realtimeAddress;
+        if (realtimePort) session->Port = *realtimePort;
+        if (chatPort) chat->Port = *chatPort;
+        return true;
+    }
+};
 
 bool DisplayPresent() {
     auto set = [](const char* name) {
@@ -44,7 +67,7 @@ int main(int argc, char** argv) {
     std::string content = TUMBLEROO_DEFAULT_CONTENT;
     std::string scene = "Startup";
     std::string logLevel = "info";
-    std::string serverConfigUrl = game::SessionLink{}.ServerConfigUrl;
+    ServerOverrides servers;
     bool headless = false;
     long long frames = -1;
     double seconds = -1;
@@ -53,7 +76,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder of the stored settings");
     app.add_option("--content", content, "Built content folder (resources/ and scenes/)");
     app.add_option("--scene", scene, "First scene to load");
-    app.add_option("--server-config-url", serverConfigUrl, "Where the configuration document is published");
+    app.add_option("--server-config-url", servers.serverConfigUrl,
+                   "Where the configuration document is published (default: the first scene's)");
+    app.add_option("--realtime-address", servers.realtimeAddress,
+                   "Address of the realtime and chat services");
+    app.add_option("--realtime-port", servers.realtimePort, "Port of the realtime service");
+    app.add_option("--chat-port", servers.chatPort, "Port of the chat service");
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames");
     app.add_option("--seconds", seconds, "Stop after this much real time");
@@ -75,7 +103,6 @@ int main(int argc, char** argv) {
     engine::World::Scope scope(world);
     world.Emplace<engine::Settings>(std::filesystem::path(dataDir) / "settings.json");
     world.Get<engine::Resources>().Mount(content);
-    game::SessionLink::Get().ServerConfigUrl = serverConfigUrl;
     // Headless and drawn runs lay the UI out on the same screen: the reference resolution.
     engine::DisplayOptions displayOptions =
         engine::DisplayOptions::FromSettings(world.Get<engine::Settings>());
@@ -98,6 +125,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
+    bool serversApplied = false;
     for (long long frame = 0; !world.QuitRequested(); ++frame) {
         if (frames >= 0 && frame >= frames) break;
         auto now = Clock::now();
@@ -107,6 +135,7 @@ int main(int argc, char** argv) {
         last = now;
         if (display && !display->PumpEvents()) world.RequestQuit();
         world.Step(dt);
+        if (!serversApplied) serversApplied = servers.Apply();
         int target = world.Time().targetFrameRate > 0 ? world.Time().targetFrameRate : 60;
         std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / target));
     }

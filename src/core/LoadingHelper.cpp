@@ -10,9 +10,9 @@
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/BlurSource.h"
-#include "src/core/Links.h"
 #include "src/core/MainScript.h"
 #include "src/core/ResourcesManager.h"
+#include "src/core/audio/AudioManager.h"
 #include "src/core/standin/BaseLevel.h"
 #include "src/core/standin/SceneHelper.h"
 #include "src/core/standin/SceneManagers.h"
@@ -75,6 +75,7 @@ void LoadingHelper::Load(int id) {
         return;
     }
     mChanging = true;
+    engine::Log::Info("LoadingHelper: 加载关卡 ID:{0} [{1}]", id, row->Scene);
     LoadLevelAsync(*row);
 }
 
@@ -116,7 +117,8 @@ engine::Task<> LoadingHelper::RunChange(const LevelSetup& rowIn) {
 
     if (!row.Musics.empty()) {
         int pick = world.Get<engine::Random>().Range(0, static_cast<int>(row.Musics.size()));
-        if (auto& play = AudioLink::Get().PlayMusic) play(row.Musics[static_cast<std::size_t>(pick)]);
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayMusic(row.Musics[static_cast<std::size_t>(pick)]);
     }
 
     if (std::optional<float> wait = BuildFor(row.Type)) co_await engine::Delay(*wait);

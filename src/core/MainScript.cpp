@@ -6,7 +6,8 @@
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Analytics.h"
 #include "src/core/LanguageHelper.h"
-#include "src/core/Links.h"
+#include "src/core/options/OptionsHelper.h"
+#include "src/core/standin/EmoHelper.h"
 #include "src/ui/framework/UpdateWnd.h"
 #include "src/ui/framework/Window.h"
 
@@ -30,9 +31,8 @@ void MainScript::Start() {
     engine::World& world = GetWorld();
     world.MutableTime().targetFrameRate = kTargetFrameRate;
     LanguageHelper::Init();
-    LaunchLink& launch = LaunchLink::Get();
-    if (launch.OptionsInit) launch.OptionsInit();
-    if (launch.EmoInit) launch.EmoInit();
+    OptionsHelper::Init();
+    EmoHelper::Init();
     world.Get<engine::Analytics>().Start(AnalyticsAppId);
     OpenUpdateWindow();
 }

@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Async.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/proto/Codec.h"
+#include "src/core/ServerConfig.h"
 #include "src/data/LevelSetup.h"
 #include "src/net/Response.h"
 #include "src/net/records/Command.h"
@@ -63,6 +65,8 @@ public:
     std::string Version = "1.0";
     std::string ServerConfigUrl = "http://127.0.0.1:8080/server/server.json";
     bool UpdateData = true;
+    // The configuration document, once the start-up download has read it.
+    std::optional<game::ServerConfig> ServerConfig;
 
     void Awake() override;
     void Start() override;
@@ -131,10 +135,11 @@ public:
     // Sends request, encoded as its own type, under code and queues response (which may be null) for
     // its reply. Replies of one code come one per request and in order, so several requests of a code
     // may be in flight, each answered in turn.
+    // params adds parameters beyond the account and the record (the session token of request 3).
     template <class T>
     requires std::derived_from<T, RequestCmd>
-    void Request(EOpCode code, const T& request, OnResponse response) {
-        SendRequest(code, engine::proto::Encode(request), std::move(response));
+    void Request(EOpCode code, const T& request, OnResponse response, engine::net::ParamTable params = {}) {
+        SendRequest(code, engine::proto::Encode(request), std::move(response), std::move(params));
     }
 
     // The single entry of every game-server reply and push (the realtime client hands over every
@@ -187,13 +192,17 @@ private:
     // login level (loaded first) has started.
     void GiveUp(const std::string& error);
 
-    void SendRequest(EOpCode code, std::string bytes, OnResponse response);
+    void SendRequest(EOpCode code, std::string bytes, OnResponse response, engine::net::ParamTable params);
+    engine::FireAndForget OpenReconnectionWnd();
     void Dispatch(OnResponse& handler, const engine::net::OperationResponse& reply);
     engine::net::RealtimeClient* Client() const;
 
     // Pending reply handlers of each code, first sent first answered. A request without a handler
     // keeps its place with an empty one, so that its reply does not reach the next caller's handler.
     std::map<std::uint8_t, std::deque<OnResponse>> mOpCodeHandlerMap;
+    // The game server's session token from the last login or reconnection, sent back with request
+    // 3. Memory only: it is never logged or stored.
+    std::string mSessionToken;
 };
 
 }  // namespace game

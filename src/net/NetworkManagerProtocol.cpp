@@ -1,18 +1,19 @@
 // The game-server protocol part of NetworkManager: sending requests, the pending reply handlers,
 // and the dispatch of every reply and push. The session part (connection, lobby, rooms, teams,
 // reconnection) lives in its own files.
-#include <exception>
-
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/net/NetworkService.h"
+#include "src/core/standin/LobbyWindows.h"
+#include "src/net/Guarded.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/PushRefresh.h"
 #include "src/net/records/Inventory.h"
 #include "src/net/records/PlayerData.h"
 #include "src/net/records/PveRecords.h"
 #include "src/net/records/UserAttrib.h"
+#include "src/ui/framework/BaseWindow.h"
+#include "src/ui/framework/Window.h"
 
 namespace game {
 
@@ -27,16 +28,17 @@ const auto kNetworkManagerReg = engine::Reflect<NetworkManager>("NetworkManager"
                                     .Field("ServerConfigUrl", &NetworkManager::ServerConfigUrl)
                                     .Field("UpdateData", &NetworkManager::UpdateData);
 
-// A handler or a window hook that throws must not take the receive step down with it.
-template <class F>
-void Guarded(std::string_view what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        engine::Log::Error("NetworkManager: {0} 异常: {1}", what, e.what());
-    } catch (...) {
-        engine::Log::Error("NetworkManager: {0} 异常", what);
-    }
+// The replies that carry the session token, which must never reach a log line.
+bool CarriesToken(std::uint8_t code) {
+    return code == static_cast<std::uint8_t>(EOpCode::RequestLoginCmd) ||
+           code == static_cast<std::uint8_t>(EOpCode::RequestReconnectionCmd);
+}
+
+std::string Printable(const engine::net::OperationResponse& reply) {
+    if (!CarriesToken(reply.code)) return reply.ToString();
+    engine::net::OperationResponse copy = reply;
+    copy.parameters.erase(static_cast<std::uint8_t>(EOpCodeKey::Token));
+    return copy.ToString();
 }
 
 std::string CodeName(std::uint8_t code) {
@@ -48,6 +50,8 @@ std::string CodeName(std::uint8_t code) {
 
 void NetworkManager::Awake() {
     engine::Published<NetworkManager>::Set(this);
+    // One session for the whole run: every scene talks through this instance.
+    GetWorld().DontDestroyOnLoad(gameObject());
     GetWorld().Get<engine::NetworkService>().SetListener(this);
 }
 
@@ -65,14 +69,14 @@ std::string NetworkManager::ReturnCodeError(std::int16_t returnCode) {
     return engine::Log::Format("服务器错误! 错误码:{0}", returnCode);
 }
 
-void NetworkManager::SendRequest(EOpCode code, std::string bytes, OnResponse response) {
+void NetworkManager::SendRequest(EOpCode code, std::string bytes, OnResponse response,
+                                 engine::net::ParamTable params) {
     // A push code has no reply: a handler queued under it would swallow the next push.
     if (IsPush(code)) {
         engine::Log::Error("NetworkManager: 推送码不能作为请求发送: {0}", ToString(code));
         return;
     }
     const auto& cached = GetWorld().Get<PlayerDataManager>().Data();
-    engine::net::ParamTable params;
     params[static_cast<std::uint8_t>(EOpCodeKey::Account)] =
         engine::net::Value(cached ? cached->Account : std::string());
     params[static_cast<std::uint8_t>(EOpCodeKey::Data)] =
@@ -100,7 +104,7 @@ void NetworkManager::Response(const engine::net::OperationResponse& reply) {
             return;
         }
         // Its request was sent without a handler: nobody reads this reply.
-        engine::Log::Error("操作响应未处理: {0}", reply.ToString());
+        engine::Log::Error("操作响应未处理: {0}", Printable(reply));
         return;
     }
     switch (static_cast<EOpCode>(reply.code)) {
@@ -114,7 +118,7 @@ void NetworkManager::Response(const engine::net::OperationResponse& reply) {
             PushPveRecordsCmd(reply.parameters);
             return;
         default:
-            engine::Log::Error("操作响应未处理: {0}", reply.ToString());
+            engine::Log::Error("操作响应未处理: {0}", Printable(reply));
             return;
     }
 }
@@ -134,6 +138,11 @@ void NetworkManager::Dispatch(OnResponse& handler, const engine::net::OperationR
             error = kNoPlayerDataError;
         }
     }
+    if (error.empty() && CarriesToken(reply.code)) {
+        auto token = reply.parameters.find(static_cast<std::uint8_t>(EOpCodeKey::Token));
+        if (token != reply.parameters.end() && token->second.Get<std::string>())
+            mSessionToken = *token->second.Get<std::string>();
+    }
     Guarded(CodeName(reply.code), [&] { handler(error, response); });
 }
 
@@ -142,16 +151,14 @@ void NetworkManager::PushUserAttribCmd(const engine::net::ParamTable& param) {
     if (!data) return;
     // Before login there is no account to patch, and the bars would read a cache that is not there.
     if (!GetWorld().Get<PlayerDataManager>().OnUserAttrib(std::move(data))) return;
-    if (auto& refresh = GetWorld().Get<PushRefresh>().ResourcesAllWindow)
-        Guarded("ResourcesAllWindow", [&] { refresh(); });
+    Window<BaseWindow>::ResourcesAllWindow();
 }
 
 void NetworkManager::PushBackPackageCmd(const engine::net::ParamTable& param) {
     auto data = game::Response(param).Parse<Package>();
     if (!data) return;
     if (!GetWorld().Get<PlayerDataManager>().OnBackPack(std::move(data))) return;
-    if (auto& refresh = GetWorld().Get<PushRefresh>().HeroDetailWndInit)
-        Guarded("HeroDetailWnd", [&] { refresh(); });
+    if (HeroDetailWnd* hero = Window<HeroDetailWnd>::Instance()) hero->Init();
 }
 
 void NetworkManager::PushPveRecordsCmd(const engine::net::ParamTable& param) {

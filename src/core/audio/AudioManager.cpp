@@ -6,9 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
-#include "src/core/Links.h"
 #include "src/core/audio/SoundClips.h"
-#include "src/core/options/OptionsHelper.h"
 
 namespace game {
 namespace {
@@ -48,16 +46,6 @@ void AudioManager::Awake() {
         AudioMixer = GetWorld().Get<engine::Resources>().Load<engine::AudioMixer>(Mixer);
         if (!AudioMixer) engine::Log::Error("AudioManager: 找不到混音器[{0}]", Mixer);
     }
-    // The core reaches the sounds through this seam; it always asks whichever component is current.
-    AudioLink& link = AudioLink::Get();
-    link.PlayMusic = [](const std::string& name) {
-        if (AudioManager* audio = Instance()) audio->PlayMusic(name);
-    };
-    link.PlayUI = [](const std::string& name) {
-        if (AudioManager* audio = Instance()) audio->PlayUI(name);
-    };
-    // The settings set the mixer when they load, so the launch may load them once this is up.
-    LaunchLink::Get().OptionsInit = [] { OptionsHelper::Init(); };
 }
 
 engine::AudioSource* AudioManager::Source(int index) const {

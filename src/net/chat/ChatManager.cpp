@@ -7,7 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/platform/Random.h"
-#include "src/net/session/SessionCalls.h"
+#include "src/core/standin/Levels.h"
+#include "src/ui/framework/UIHelper.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ void ChatManager::OnDestroy() {
 void ChatManager::RepeatingSecond() {
     if (!mChatClient) return;
     const auto state = mChatClient->State();
-    if (SessionCalls::InMainLevel()) {
+    if (MainLevel::Instance()) {
         if (state == engine::net::ChatState::Uninitialized || state == engine::net::ChatState::Disconnected)
             Connect();
         return;
@@ -110,7 +111,7 @@ const engine::net::ChatChannel* ChatManager::GetChannel(const std::string& chann
 
 void ChatManager::DebugReturn(engine::net::DebugLevel level, const std::string& message) {
     if (level == engine::net::DebugLevel::Error || level == engine::net::DebugLevel::Warning) {
-        SessionCalls::SetTip(message);
+        UIHelper::SetTip(message);
         return;
     }
     engine::Log::Info("ChatManager: {0}", message);

@@ -38,6 +38,7 @@ enum class EOpCode : std::uint8_t {
 enum class EOpCodeKey : std::uint8_t {
     Account = 0,  // the cached account name, "" before login
     Data = 1,     // the record's encoded bytes
+    Token = 2,    // the session token: in the replies to 2 and 3, and back in request 3
 };
 
 constexpr bool IsRequest(EOpCode code) {

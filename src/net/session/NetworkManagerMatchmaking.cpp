@@ -6,12 +6,18 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Random.h"
+#include "src/core/GlobalScript.h"
+#include "src/core/LoadingHelper.h"
+#include "src/core/standin/Levels.h"
+#include "src/core/standin/LobbyWindows.h"
+#include "src/core/standin/MathUtility.h"
 #include "src/data/LevelTables.h"
+#include "src/net/Guarded.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/session/RoomFilters.h"
 #include "src/net/session/ServerStamp.h"
-#include "src/net/session/SessionCalls.h"
-#include "src/net/session/SessionHooks.h"
+#include "src/ui/framework/UIHelper.h"
+#include "src/ui/framework/Window.h"
 
 namespace game {
 
@@ -80,11 +86,7 @@ void NetworkManager::JoinNamed(const std::string& name) {
 }
 
 std::string NetworkManager::NewRoomCode() const {
-    if (auto& hook = GetWorld().Get<SessionHooks>().GenerateRandomCode) return hook(kRoomCodeLength);
-    auto& random = GetWorld().Get<engine::Random>();
-    std::string code;
-    for (int i = 0; i < kRoomCodeLength; ++i) code.push_back(static_cast<char>('0' + random.Range(0, 10)));
-    return code;
+    return MathUtility::GenerateRandomCode(kRoomCodeLength);
 }
 
 namespace {
@@ -92,9 +94,9 @@ namespace {
 // The join callback of the entries that end in the error box or the caller's next window.
 NetworkManager::JoinChannel ShowErrorOr(engine::Ref<NetworkManager> self, std::function<void()> next) {
     return [self, next = std::move(next)](bool success, const std::string& message) {
-        SessionCalls::ShowLoadingEnd();
+        GlobalScript::ShowLoadingEnd();
         if (!success) {
-            SessionCalls::SetError(message);
+            UIHelper::SetError(message);
             return;
         }
         auto* session = self.Get();
@@ -107,7 +109,7 @@ NetworkManager::JoinChannel ShowErrorOr(engine::Ref<NetworkManager> self, std::f
 // The join callback of the co-op entries, which hand the result to their caller either way.
 NetworkManager::JoinChannel HandBack(engine::Ref<NetworkManager> self, NetworkManager::JoinChannel action) {
     return [self, action = std::move(action)](bool success, const std::string& message) {
-        SessionCalls::ShowLoadingEnd();
+        GlobalScript::ShowLoadingEnd();
         if (success)
             if (auto* session = self.Get()) session->PublishMember();
         if (action) action(success, message);
@@ -124,7 +126,7 @@ std::int32_t NetworkManager::NowStamp() const {
 void NetworkManager::JointGuide() {
     const LevelSetup* row = LevelSetupManager::Instance().GetItem(kGuideLevel);
     if (!row) return;
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     engine::Ref<NetworkManager> self(this);
     OnJoinChannel = ShowErrorOr(self, [self] {
         if (auto* session = self.Get()) session->LoadRoomMap();
@@ -141,7 +143,7 @@ void NetworkManager::JoinOrCreateOnline(EChannelType mode, std::function<void()>
     if (!found) return;
     const LevelSetup row = *found;
     const std::uint8_t players = PlayerLimit(row);
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     engine::Ref<NetworkManager> self(this);
     OnJoinChannel = ShowErrorOr(self, std::move(action));
     // A free-for-all match is joined while it runs, so its rooms are running from creation; a team
@@ -175,7 +177,7 @@ void NetworkManager::JointRandomOnlineTeam(std::function<void()> action) {
 
 void NetworkManager::JointRamdomSinglePvE(int id, std::function<void()> action) {
     if (!LevelSetupManager::Instance().GetItem(id)) return;
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     OnJoinChannel = ShowErrorOr(engine::Ref<NetworkManager>(this), std::move(action));
     CreateRoomNamed(
         "", RoomOptionsFor(1, true, false,
@@ -194,7 +196,7 @@ void NetworkManager::JointRoom(const std::string& roomName, JoinChannel action) 
 }
 
 void NetworkManager::JoinCoop(const std::string& filter, JoinChannel action) {
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     // Both callbacks hand the result back; the one that does not run stays set until replaced.
     auto shared = std::make_shared<JoinChannel>(std::move(action));
     engine::Ref<NetworkManager> self(this);
@@ -202,7 +204,7 @@ void NetworkManager::JoinCoop(const std::string& filter, JoinChannel action) {
         if (*shared) (*shared)(success, message);
     });
     OnRandomJoinFailed = [shared](const std::string& error) {
-        SessionCalls::ShowLoadingEnd();
+        GlobalScript::ShowLoadingEnd();
         if (*shared) (*shared)(false, error);
     };
     JoinRandom(filter, kCoopPlayers);
@@ -211,7 +213,7 @@ void NetworkManager::JoinCoop(const std::string& filter, JoinChannel action) {
 void NetworkManager::CreateRoom(bool isVisible, int levelID, JoinChannel action) {
     const LevelSetup* row = LevelSetupManager::Instance().GetItem(levelID);
     if (!row) return;
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     OnJoinChannel = HandBack(engine::Ref<NetworkManager>(this), std::move(action));
     const std::string code = NewRoomCode();
     // Always listed by the service; isVisible only decides whether random join may find it.

@@ -3,12 +3,18 @@
 // loading veil's guard, and the return to a running match after a login of the remembered account.
 #include "engine/core/Log.h"
 #include "engine/net/NetworkService.h"
+#include "src/core/GlobalScript.h"
+#include "src/core/LoadingHelper.h"
+#include "src/core/standin/Levels.h"
+#include "src/core/standin/LobbyWindows.h"
 #include "src/data/LevelEnums.h"
+#include "src/net/Guarded.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/net/records/AccountRequests.h"
 #include "src/net/records/PlayerData.h"
-#include "src/net/session/SessionCalls.h"
+#include "src/ui/framework/UIHelper.h"
+#include "src/ui/framework/Window.h"
 
 namespace game {
 
@@ -32,25 +38,25 @@ std::function<void()> ConnectAgain(engine::Ref<NetworkManager> self) {
 void NetworkManager::OnDisconnected(engine::net::DisconnectCause) {
     // The replies of this connection never come; the next connection starts with no one waiting.
     ClearPendingHandlers();
-    SessionCalls::ShowLoadingEnd();
+    GlobalScript::ShowLoadingEnd();
     engine::Ref<NetworkManager> self(this);
-    SessionCalls::SetError(kConnectionError, [self] {
+    UIHelper::SetError(kConnectionError, [self] {
         if (auto* session = self.Get()) session->OnLostConnectionConfirmed();
     });
     engine::Log::Info("与服务器失去连接");
 }
 
 void NetworkManager::OnLostConnectionConfirmed() {
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     auto* client = Client();
     if (client && client->IsConnected()) {
-        SessionCalls::ShowLoadingEnd();
+        GlobalScript::ShowLoadingEnd();
         Reconnection();
         return;
     }
     engine::Ref<NetworkManager> self(this);
     OnJoinLobby = [self] {
-        SessionCalls::ShowLoadingEnd();
+        GlobalScript::ShowLoadingEnd();
         if (auto* session = self.Get()) session->Reconnection();
     };
     Connect();
@@ -58,32 +64,33 @@ void NetworkManager::OnLostConnectionConfirmed() {
 
 void NetworkManager::Reconnection() {
     // The login window logs in afresh.
-    if (SessionCalls::InLoginLevel()) return;
-    SessionCalls::ShowLoadingStart();
+    if (LoginLevel::Instance()) return;
+    GlobalScript::ShowLoadingStart();
     const auto& cached = GetWorld().Get<PlayerDataManager>().Data();
     engine::Ref<NetworkManager> self(this);
     Request(EOpCode::RequestReconnectionCmd,
             RequestReconnectionCmd(cached ? cached->Account : std::string(), true),
             [self](const std::string& error, const game::Response& response) {
                 if (auto* session = self.Get()) session->OnReconnectionReply(error, response);
-            });
+            },
+            {{static_cast<std::uint8_t>(EOpCodeKey::Token), engine::net::Value(mSessionToken)}});
 }
 
 void NetworkManager::OnReconnectionReply(const std::string& error, const game::Response& response) {
-    SessionCalls::ShowLoadingEnd();
+    GlobalScript::ShowLoadingEnd();
     if (!error.empty()) {
         GiveUp(kConnectionError);
         return;
     }
     GetWorld().Get<PlayerDataManager>().OnPlayerData(response.Parse<PlayerData>());
     // Only a player who was in a match, or waiting for one, goes back to the room.
-    if (!SessionCalls::InGameLevel() && !SessionCalls::MatchWndExists() && !SessionCalls::RoomWndExists()) {
-        SessionCalls::SetTip(kReconnected);
+    if (!GameLevel::Instance() && !Window<MatchWnd>::Exist() && !Window<RoomWnd>::Exist()) {
+        UIHelper::SetTip(kReconnected);
         return;
     }
     const std::string last = LastRoomName();
     if (last.empty()) return;
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     engine::Ref<NetworkManager> self(this);
     OnJoinChannel = [self](bool success, const std::string&) {
         if (auto* session = self.Get()) session->OnRejoined(success);
@@ -92,17 +99,17 @@ void NetworkManager::OnReconnectionReply(const std::string& error, const game::R
 }
 
 void NetworkManager::OnRejoined(bool success) {
-    SessionCalls::ShowLoadingEnd();
+    GlobalScript::ShowLoadingEnd();
     if (!success) {
-        SessionCalls::SetError(kRoomEnded, [] { SessionCalls::LoadScene(kMainLevel); });
+        UIHelper::SetError(kRoomEnded, [] { LoadingHelper::LoadScene(kMainLevel); });
         return;
     }
     PublishMember();
     const auto running = RoomInt(RoomKeys::Running);
     if (!running) {
-        SessionCalls::LoadScene(kMainLevel);
+        LoadingHelper::LoadScene(kMainLevel);
     } else if (*running != 1) {
-        SessionCalls::SetTip(kReconnected);
+        UIHelper::SetTip(kReconnected);
     } else {
         LoadRoomMap();
     }
@@ -110,12 +117,12 @@ void NetworkManager::OnRejoined(bool success) {
 
 void NetworkManager::GiveUp(const std::string& error) {
     engine::Ref<NetworkManager> self(this);
-    if (SessionCalls::InLoginLevel()) {
-        SessionCalls::SetError(error, ConnectAgain(self));
+    if (LoginLevel::Instance()) {
+        UIHelper::SetError(error, ConnectAgain(self));
         return;
     }
-    SessionCalls::LoadScene(kLoginLevel);
-    SessionCalls::SetLoginStartHandler([self, error] { SessionCalls::SetError(error, ConnectAgain(self)); });
+    LoadingHelper::LoadScene(kLoginLevel);
+    LoginLevel::StartHandler() = [self, error] { UIHelper::SetError(error, ConnectAgain(self)); };
 }
 
 void NetworkManager::Disconnect() {
@@ -139,20 +146,20 @@ void NetworkManager::ReconnectionRoom() {
     const std::string last = LastRoomName();
     auto* client = Client();
     if (last.empty() || !client) {
-        SessionCalls::LoadScene(kMainLevel);
+        LoadingHelper::LoadScene(kMainLevel);
         return;
     }
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     for (const auto& room : client->RoomList()) {
         if (room.name != last) continue;
-        SessionCalls::ShowLoadingEnd();
+        GlobalScript::ShowLoadingEnd();
         auto it = room.properties.find(RoomKeys::Running);
         const auto* running = it == room.properties.end() ? nullptr : it->second.Get<std::int32_t>();
         if (!running || *running != 1) {
-            SessionCalls::LoadScene(kMainLevel);
+            LoadingHelper::LoadScene(kMainLevel);
             return;
         }
-        SessionCalls::ShowLoadingStart();
+        GlobalScript::ShowLoadingStart();
         engine::Ref<NetworkManager> self(this);
         OnJoinChannel = [self](bool success, const std::string&) {
             if (auto* session = self.Get()) session->OnReconnectionRoomJoined(success);
@@ -161,19 +168,23 @@ void NetworkManager::ReconnectionRoom() {
         return;
     }
     // The lobby level hides the veil when it starts.
-    SessionCalls::LoadScene(kMainLevel);
+    LoadingHelper::LoadScene(kMainLevel);
 }
 
 void NetworkManager::OnReconnectionRoomJoined(bool success) {
-    SessionCalls::ShowLoadingEnd();
+    GlobalScript::ShowLoadingEnd();
     if (!success) {
-        SessionCalls::LoadScene(kMainLevel);
+        LoadingHelper::LoadScene(kMainLevel);
         return;
     }
     PublishMember();
     // The match's objects and calls wait until the level exists; the scene loader resumes the queue.
     if (auto* client = Client()) client->PauseIncoming(true);
-    SessionCalls::OpenReconnectionWnd();
+    OpenReconnectionWnd();
+}
+
+engine::FireAndForget NetworkManager::OpenReconnectionWnd() {
+    co_await Window<ReconnectionWnd>::Open();
 }
 
 }  // namespace game

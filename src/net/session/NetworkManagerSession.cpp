@@ -6,11 +6,17 @@
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Settings.h"
 #include "engine/proto/Codec.h"
+#include "src/core/GlobalScript.h"
+#include "src/core/LoadingHelper.h"
+#include "src/core/standin/Levels.h"
+#include "src/core/standin/LobbyWindows.h"
+#include "src/net/Guarded.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/net/records/MatchRequests.h"
 #include "src/net/records/PlayerData.h"
-#include "src/net/session/SessionCalls.h"
+#include "src/ui/framework/UIHelper.h"
+#include "src/ui/framework/Window.h"
 
 namespace game {
 
@@ -32,7 +38,7 @@ void RunOnce(std::string_view what, F& callback, A&&... args) {
     if (!callback) return;
     F taken = std::move(callback);
     callback = nullptr;
-    SessionCalls::Guarded(what, [&] { taken(std::forward<A>(args)...); });
+    Guarded(what, [&] { taken(std::forward<A>(args)...); });
 }
 
 }  // namespace
@@ -63,7 +69,7 @@ bool NetworkManager::IsInRoom() {
 }
 
 bool NetworkManager::IsInGame() {
-    return SessionCalls::InGameLevel() && IsInRoom();
+    return GameLevel::Instance() && IsInRoom();
 }
 
 bool NetworkManager::IsHost() {
@@ -111,7 +117,7 @@ void NetworkManager::Connect() {
         engine::Log::Error("NetworkManager: 端口无效: {0}", Port);
         return;
     }
-    SessionCalls::ShowLoadingStart();
+    GlobalScript::ShowLoadingStart();
     // A connection that cannot start reports itself as a failed one at the next receive step.
     client->Connect(Address, static_cast<std::uint16_t>(Port), "", Version);
 }
@@ -129,7 +135,7 @@ void NetworkManager::OnConnectionLost(engine::net::DisconnectCause cause) {
 }
 
 void NetworkManager::OnConnectedToMaster() {
-    SessionCalls::ShowLoadingEnd();
+    GlobalScript::ShowLoadingEnd();
     if (auto* client = Client()) client->JoinLobby(LobbyIO.Name, LobbyIO.Type);
     engine::Log::Info("连接主服务器");
 }
@@ -137,7 +143,7 @@ void NetworkManager::OnConnectedToMaster() {
 void NetworkManager::OnJoinedLobby() {
     RunOnce("OnJoinLobby", OnJoinLobby);
     // The login level has no account yet to report; the lobby and the battles do.
-    if (SessionCalls::InMainLevel() || SessionCalls::InGameLevel()) SendJoinGame();
+    if (MainLevel::Instance() || GameLevel::Instance()) SendJoinGame();
     engine::Log::Info("加入大堂");
 }
 
@@ -148,7 +154,7 @@ void NetworkManager::OnLeftLobby() {
 void NetworkManager::SendJoinGame() {
     Request(EOpCode::RequestJointGameCmd, RequestJointGameCmd(UserID()),
             [](const std::string& error, const game::Response&) {
-                if (!error.empty()) SessionCalls::SetError(error);
+                if (!error.empty()) UIHelper::SetError(error);
             });
 }
 
@@ -223,7 +229,7 @@ void NetworkManager::PublishMember() {
 
 void NetworkManager::LoadRoomMap() {
     if (auto map = RoomInt(RoomKeys::Map)) {
-        SessionCalls::LoadScene(*map);
+        LoadingHelper::LoadScene(*map);
         return;
     }
     engine::Log::Error("NetworkManager: 房间没有关卡 {0}", RoomKeys::Map);

@@ -6,7 +6,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "src/core/KestrumTools.h"
-#include "src/core/Links.h"
+#include "src/net/PlayerDataManager.h"
+#include "src/net/records/PlayerData.h"
 #include "src/ui/framework/UIHelper.h"
 #include "src/ui/framework/WindowLayers.h"
 
@@ -66,10 +67,11 @@ void BaseWindow::OnWindowReset() {
 
 void BaseWindow::OnWindowResources() {
     if (!ResourcesWnd()) return;
-    MoneyLink& money = MoneyLink::Get();
+    const auto& cached = PlayerDataManager::Instance().Data();
+    const UserAttrib* attrib = cached ? cached->Attrib.get() : nullptr;
     if (auto* t = mTextName.Get()) t->text = Name();
-    if (auto* t = mTextGold.Get()) t->text = std::to_string(money.Gold ? money.Gold() : 0);
-    if (auto* t = mTextGem.Get()) t->text = std::to_string(money.Gem ? money.Gem() : 0);
+    if (auto* t = mTextGold.Get()) t->text = std::to_string(attrib ? attrib->Gold : 0);
+    if (auto* t = mTextGem.Get()) t->text = std::to_string(attrib ? attrib->Gem : 0);
 }
 
 void BaseWindow::OnClickButtonGold() {

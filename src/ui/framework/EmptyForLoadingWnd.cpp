@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/KestrumTools.h"
-#include "src/core/Links.h"
+#include "src/net/NetworkManager.h"
 
 namespace game {
 namespace {
@@ -44,7 +44,7 @@ void EmptyForLoadingWnd::OnEnable() {
 engine::Routine EmptyForLoadingWnd::Init() {
     co_await engine::WaitForSeconds{kGuardSeconds};
     co_await engine::WaitUntil{[] { return !VeilGuardHold::Held(); }};
-    if (auto& disconnect = SessionLink::Get().Disconnect) disconnect();
+    if (NetworkManager* session = NetworkManager::Instance()) session->Disconnect();
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "src/core/KestrumTools.h"
-#include "src/core/Links.h"
+#include "src/core/audio/AudioManager.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,7 @@ void MessageTipWnd::BindMessage(const std::string& message) {
         if (engine::Text* text = mTextName.Get()) text->text = message;
         KestrumTools::DOReset(*item);
     }
-    if (auto& play = AudioLink::Get().PlayUI) play("Audio_UI_Tip");
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayUI("Audio_UI_Tip");
 }
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/http/HttpClient.h"
 #include "src/core/GlobalScript.h"
-#include "src/core/Links.h"
 #include "src/core/LoadingHelper.h"
 #include "src/core/ResourcesManager.h"
+#include "src/net/NetworkManager.h"
 #include "src/ui/framework/EmptyForLoadingWnd.h"
 #include "src/ui/framework/UIHelper.h"
 
@@ -50,9 +50,16 @@ std::string UpdateWnd::AndroidBundleUrl(const std::string& file) {
 engine::Routine UpdateWnd::GetServerConfig() {
     VeilGuardHold hold;
     GlobalScript::ShowLoadingStart();
-    SessionLink& session = SessionLink::Get();
+    engine::Ref<NetworkManager> session(NetworkManager::Instance());
+    if (!session) {
+        // The first scene carries the session component; without it there is nothing to read.
+        engine::Log::Error("UpdateWnd: {0} 没有NetworkManager", kConfigFailed);
+        GlobalScript::ShowLoadingEnd();
+        UIHelper::SetError(kConfigFailed, QuitAction());
+        co_return;
+    }
     engine::HttpGet get;
-    get.url = session.ServerConfigUrl;
+    get.url = session->ServerConfigUrl;
     get.headers = {{"Content-Type", "application/json"}, {"Accepted", "application/json"}};
     get.timeoutSeconds = ConfigTimeout;
     engine::HttpRequest request = GetWorld().Get<engine::HttpClient>().Get(std::move(get));
@@ -70,8 +77,9 @@ engine::Routine UpdateWnd::GetServerConfig() {
         UIHelper::SetError(kConfigFailed, QuitAction());
         co_return;
     }
-    SessionLink::Get().StoreServerConfig(*config);
-    if (SessionLink::Get().UpdateData) {
+    const bool updateData = session && session->UpdateData;
+    if (session) session->ServerConfig = *config;
+    if (updateData) {
         co_await LoadBundle(config->Action);
         co_await LoadBundle(config->Table);
     }

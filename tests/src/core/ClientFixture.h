@@ -11,7 +11,6 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Screen.h"
-#include "src/core/Links.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WorldFixture.h"
 

@@ -8,30 +8,49 @@
 #include "engine/assets/bundles/BundleWriter.h"
 #include "engine/compress/Zlib.h"
 #include "engine/net/NetworkService.h"
+#include "src/core/audio/AudioManager.h"
 #include "src/core/standin/BaseLevel.h"
 #include "src/core/standin/SceneHelper.h"
+#include "src/net/NetworkManager.h"
 #include "tests/engine/platform/http/LoopbackServer.h"
 #include "tests/src/core/ClientFixture.h"
 
 namespace tumbleroo::test {
 
-// Level classes that remember when they were made and readied.
+// When each level object was made and readied, and which music started, seen at the end of every
+// frame (the level is made and readied, and the music chosen, earlier in the same frame).
 struct LevelLog {
     std::vector<std::pair<std::string, double>> events;
+    std::vector<std::pair<std::string, double>> music;
 };
-template <class Self>
-class RecordingLevel : public game::BaseLevel {
+class LevelWatcher : public engine::Behaviour {
 public:
-    void Awake() override {
-        game::BaseLevel::Awake();
-        GetWorld().Get<LevelLog>().events.emplace_back(engine::TypeRegistry::NameOf(*this) + " made",
-                                                       GetWorld().Time().time);
+    void LateUpdate() override {
+        LevelLog& log = GetWorld().Get<LevelLog>();
+        const double now = GetWorld().Time().time;
+        game::BaseLevel* level = game::BaseLevel::Instance();
+        if (level && level != mLevel.Get()) {
+            mLevel = engine::Ref<game::BaseLevel>(level);
+            mReady = false;
+            log.events.emplace_back(engine::TypeRegistry::NameOf(*level) + " made", now);
+        }
+        if (level && level->ClockOn() && !mReady) {
+            mReady = true;
+            log.events.emplace_back(engine::TypeRegistry::NameOf(*level) + " ready", now);
+        }
+        game::AudioManager* audio = game::AudioManager::Instance();
+        engine::AudioSource* source = audio ? audio->Source(0) : nullptr;
+        if (source && source->clip && source->clip != mClip) {
+            mClip = source->clip;
+            std::string name = mClip->name();
+            log.music.emplace_back(name.substr(name.rfind('/') + 1), now);
+        }
     }
-    void OnLoadingFinished() override {
-        game::BaseLevel::OnLoadingFinished();
-        GetWorld().Get<LevelLog>().events.emplace_back(engine::TypeRegistry::NameOf(*this) + " ready",
-                                                       GetWorld().Time().time);
-    }
+
+private:
+    engine::Ref<game::BaseLevel> mLevel;
+    bool mReady = false;
+    std::shared_ptr<engine::AudioClip> mClip;
 };
 
 class StartupFixture : public ClientFixture {
@@ -66,13 +85,18 @@ protected:
         world.Emplace<engine::BundleCache>(content.Path() / "cache");
         world.Get<engine::NetworkService>();
         Mount();
-        auto& session = game::SessionLink::Get();
+        auto& watcher = engine::GameObject::Create("LevelWatcher");
+        watcher.AddComponent<LevelWatcher>();
+        world.DontDestroyOnLoad(watcher);
+        world.Get<engine::SceneManager>().LoadSceneAsync("Startup");
+        // Before the update window's first frame, which comes after the frame that made the scene.
+        ASSERT_TRUE(Until([] { return game::NetworkManager::Instance() != nullptr; }, 1));
+        game::NetworkManager& session = *game::NetworkManager::Instance();
         session.ServerConfigUrl = server.Url("/server/server.json");
         session.UpdateData = updateData;
-        game::AudioLink::Get().PlayMusic = [this](const std::string& clip) {
-            music.emplace_back(clip, Now());
-        };
-        world.Get<engine::SceneManager>().LoadSceneAsync("Startup");
+        // Nothing answers at the realtime port: the login level's connection fails quietly.
+        session.Address = "127.0.0.1";
+        session.Port = 1;
     }
     int CurrentLevel() { return game::SceneHelper::CurrentScene().ID; }
     bool LoginReady() {
@@ -81,8 +105,9 @@ protected:
         return false;
     }
 
+    std::vector<std::pair<std::string, double>>& Music() { return world.Get<LevelLog>().music; }
+
     LoopbackServer server;
-    std::vector<std::pair<std::string, double>> music;
 };
 
 }  // namespace tumbleroo::test

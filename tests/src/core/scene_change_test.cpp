@@ -3,6 +3,7 @@
 #include "engine/ui/PlayerActions.h"
 #include "src/core/LoadingHelper.h"
 #include "src/core/MainScript.h"
+#include "src/core/standin/Levels.h"
 #include "src/ui/framework/LoadingWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
 #include "src/ui/framework/StandInWindows.h"
@@ -15,11 +16,9 @@ namespace {
 using namespace tumbleroo::test;
 using game::Window;
 
-class MainLevel : public RecordingLevel<MainLevel> {};
-class OnlineTeamCrystalLevel : public RecordingLevel<OnlineTeamCrystalLevel> {};
-const auto kMain = engine::Reflect<MainLevel>("MainLevel").Base<game::BaseLevel>();
+class OnlineTeamCrystalLevel : public game::GameLevel {};
 const auto kCrystal =
-    engine::Reflect<OnlineTeamCrystalLevel>("OnlineTeamCrystalLevel").Base<game::BaseLevel>();
+    engine::Reflect<OnlineTeamCrystalLevel>("OnlineTeamCrystalLevel").Base<game::GameLevel>();
 
 // From a client that has reached the login level.
 class SceneChange : public StartupFixture {
@@ -33,7 +32,7 @@ protected:
         ASSERT_TRUE(Until([&] { return LoginReady(); }, 20));
         Run(1);
         world.Get<LevelLog>().events.clear();
-        music.clear();
+        Music().clear();
         world.ClearCapturedLog();
     }
     double When(const std::string& what) {
@@ -62,8 +61,9 @@ TEST_F(SceneChange, ALobbyChangeStepByStep) {
     EXPECT_TRUE(Window<game::MessageTipWnd>::Exist());
     EXPECT_TRUE(Window<game::LoadingWnd>::Exist());
     ASSERT_TRUE(Until([&] { return When("MainLevel ready") >= 0; }));
-    ASSERT_EQ(music.size(), 1u);
-    EXPECT_EQ(music[0].first, "Main");
+    ASSERT_TRUE(Until([&] { return !Music().empty(); }));
+    ASSERT_EQ(Music().size(), 1u);
+    EXPECT_EQ(Music()[0].first, "Main");
     EXPECT_EQ(world.Get<engine::SceneManager>().ActiveSceneName(), "Main");
     EXPECT_TRUE(engine::GameObject::Find("MainLevel"));
     EXPECT_NEAR(When("MainLevel ready") - When("MainLevel made"), 2, 0.05);

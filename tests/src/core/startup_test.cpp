@@ -4,6 +4,7 @@
 #include "engine/ui/PlayerActions.h"
 #include "src/core/MainScript.h"
 #include "src/core/ResourcesManager.h"
+#include "src/core/standin/Levels.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/UpdateWnd.h"
 #include "src/ui/framework/Window.h"
@@ -13,9 +14,6 @@ namespace {
 
 using namespace tumbleroo::test;
 using game::Window;
-
-class LoginLevel : public RecordingLevel<LoginLevel> {};
-const auto kLogin = engine::Reflect<LoginLevel>("LoginLevel").Base<game::BaseLevel>();
 
 class Startup : public StartupFixture {
 protected:
@@ -48,8 +46,8 @@ TEST_F(Startup, ColdStartFetchesTheConfigurationAndBothBundlesThenLoadsTheLogin)
     auto& resources = game::ResourcesManager::Instance();
     EXPECT_TRUE(resources.Load<engine::TextAsset>("Action", "Action_1001"));
     EXPECT_TRUE(resources.Load<engine::TextAsset>("Table", "Probe"));
-    ASSERT_TRUE(game::SessionLink::Get().Config);
-    EXPECT_EQ(game::SessionLink::Get().Config->Notification.Content, "欢迎");
+    ASSERT_TRUE(game::NetworkManager::Instance()->ServerConfig);
+    EXPECT_EQ(game::NetworkManager::Instance()->ServerConfig->Notification.Content, "欢迎");
     ASSERT_TRUE(Until([&] { return LoginReady(); }, 10));
     EXPECT_FALSE(Window<game::UpdateWnd>::Exist());  // closed with the ordinary windows
     EXPECT_EQ(world.Get<engine::SceneManager>().ActiveSceneName(), "Login");
@@ -103,8 +101,6 @@ TEST_F(Startup, AFailedActionBundleStillFetchesTheTablesAndLoadsTheLoginBehindTh
 }
 
 TEST_F(Startup, AStalledBundleEndsInItsOwnErrorBoxNotInTheVeilsGuard) {
-    int disconnects = 0;
-    game::SessionLink::Get().Disconnect = [&] { ++disconnects; };
     std::string action = Publish("Action", "A.bytes", {1});
     auto written = engine::EncodeBundle({{"A.bytes", {1}}});
     server.Route("/bundle/android/Action", {.body = AsString(written.bytes), .hold = true});
@@ -112,14 +108,14 @@ TEST_F(Startup, AStalledBundleEndsInItsOwnErrorBoxNotInTheVeilsGuard) {
     Launch();
     ASSERT_TRUE(Until([&] { return server.RequestCount("/bundle/android/Action") == 1; }, 15));
     Run(45);
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_FALSE(game::LoginLevel::StartHandler());  // the guard did not give the session up
     EXPECT_FALSE(Window<game::ErrorWnd>::Exist());
     ASSERT_TRUE(Until([&] { return Window<game::ErrorWnd>::Exist(); }, 30));
     Frame();
     EXPECT_EQ(ErrorText(), "下载表格失败");
     ASSERT_TRUE(Until([&] { return LoginReady(); }, 20));
     Run(35);
-    EXPECT_EQ(disconnects, 0);
+    EXPECT_FALSE(game::LoginLevel::StartHandler());
     server.Release();
 }
 

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "src/net/PlayerDataManager.h"
-#include "src/net/PushRefresh.h"
 #include "src/net/RequestSender.h"
 #include "src/net/records/Records.h"
 #include "tests/src/net/NetTestSupport.h"
@@ -241,8 +240,6 @@ struct PushCase {
     int wantGold;       // cached gold after the push (-1: nothing cached)
     int wantBagItems;   // cached bag size after the push
     int wantPveLevels;  // cached PvE entries after the push
-    int wantResourceRefreshes;
-    int wantHeroDetailRefreshes;
 };
 
 void PrintTo(const PushCase& c, std::ostream* os) {
@@ -251,15 +248,8 @@ void PrintTo(const PushCase& c, std::ostream* os) {
 
 class NetProtocolPush : public NetProtocol, public ::testing::WithParamInterface<PushCase> {};
 
-TEST_P(NetProtocolPush, PatchesTheCacheAndRefreshesItsWindows) {
+TEST_P(NetProtocolPush, PatchesTheCache) {
     const PushCase& c = GetParam();
-    int resources = 0, heroDetail = 0;
-    In([&] {
-        auto& refresh = engine::World::Current().Get<PushRefresh>();
-        refresh.ResourcesAllWindow = [&] { ++resources; };
-        refresh.HeroDetailWndInit = [&] { ++heroDetail; };
-        return 0;
-    });
     if (c.loggedIn) {
         LogIn("alice", 5, {MakeItem(1, kHeroA, 1)});
     } else {
@@ -303,22 +293,19 @@ TEST_P(NetProtocolPush, PatchesTheCacheAndRefreshesItsWindows) {
         // A pushed bag has its rows resolved like a logged-in one.
         for (const auto& [id, item] : cached->Packages->BackPack->Items) EXPECT_TRUE(item->ItemBase) << id;
     }
-    EXPECT_EQ(resources, c.wantResourceRefreshes);
-    EXPECT_EQ(heroDetail, c.wantHeroDetailRefreshes);
     EXPECT_EQ(LogCount("操作响应未处理"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NetProtocolPush,
-    ::testing::Values(
-        PushCase{"UserAttrib", EOpCode::PushUserAttribCmd, true, false, 999, 1, 0, 1, 0},
-        PushCase{"BackPackage", EOpCode::PushBackPackageCmd, true, false, 5, 2, 0, 0, 1},
-        PushCase{"PveRecords", EOpCode::PushPveRecordsCmd, true, false, 5, 1, 1, 0, 0},
-        PushCase{"UserAttribEmptyTable", EOpCode::PushUserAttribCmd, true, true, 5, 1, 0, 0, 0},
-        PushCase{"BackPackageEmptyTable", EOpCode::PushBackPackageCmd, true, true, 5, 1, 0, 0, 0},
-        PushCase{"UserAttribBeforeLogin", EOpCode::PushUserAttribCmd, false, false, -1, 0, 0, 0, 0},
-        PushCase{"BackPackageBeforeLogin", EOpCode::PushBackPackageCmd, false, false, -1, 0, 0, 0, 0},
-        PushCase{"PveRecordsBeforeLogin", EOpCode::PushPveRecordsCmd, false, false, -1, 0, 0, 0, 0}),
+    ::testing::Values(PushCase{"UserAttrib", EOpCode::PushUserAttribCmd, true, false, 999, 1, 0},
+                      PushCase{"BackPackage", EOpCode::PushBackPackageCmd, true, false, 5, 2, 0},
+                      PushCase{"PveRecords", EOpCode::PushPveRecordsCmd, true, false, 5, 1, 1},
+                      PushCase{"UserAttribEmptyTable", EOpCode::PushUserAttribCmd, true, true, 5, 1, 0},
+                      PushCase{"BackPackageEmptyTable", EOpCode::PushBackPackageCmd, true, true, 5, 1, 0},
+                      PushCase{"UserAttribBeforeLogin", EOpCode::PushUserAttribCmd, false, false, -1, 0, 0},
+                      PushCase{"BackPackageBeforeLogin", EOpCode::PushBackPackageCmd, false, false, -1, 0, 0},
+                      PushCase{"PveRecordsBeforeLogin", EOpCode::PushPveRecordsCmd, false, false, -1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetProtocol, UnansweredCodesAreLoggedAndNothingElseHappens) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
-#include "src/core/Links.h"
 #include "src/core/audio/AudioManager.h"
 #include "src/core/audio/AudioRandomVolume.h"
+#include "src/core/options/OptionsHelper.h"
 #include "tests/src/core/audio/ContentFixture.h"
 
 namespace {
@@ -42,13 +42,11 @@ TEST_F(AudioManagerTest, TheSourcesAndTheMixerComeFromTheFirstScenesObject) {
     ASSERT_TRUE(audio->AudioMixer);
     EXPECT_TRUE(audio->AudioMixer->GetFloat("Music", db));
     EXPECT_TRUE(audio->AudioMixer->GetFloat("SoundEffect", db));
-    // The core's music and UI sounds reach this component.
-    game::AudioLink::Get().PlayUI("Audio_UI_Tip");
+    audio->PlayUI("Audio_UI_Tip");
     Frame();
     EXPECT_EQ(audio->Source(1)->PlayingOneShots().size(), 1u);
     // The launch loads the settings into this mixer.
-    ASSERT_TRUE(game::LaunchLink::Get().OptionsInit);
-    game::LaunchLink::Get().OptionsInit();
+    game::OptionsHelper::Init();
     ASSERT_TRUE(audio->AudioMixer->GetFloat("Music", db));
     EXPECT_NEAR(db, -6, 1e-4);
 }

@@ -82,13 +82,13 @@ TEST(Chat, LeavingTheLobbyDisconnectsAndComingBackUsesANewUserId) {
     SessionWorlds w({.worlds = 1, .chat = true});
     ASSERT_TRUE(w.RunUntil([&] { return StateOf(w, 0) == ChatState::ConnectedToFrontEnd; }, 200));
     const std::string first = w.chats[0]->Client()->UserId();
-    w.Ui(0).level = kTeam;
+    w.Ui(0).SetLevel(kTeam);
     ASSERT_TRUE(w.RunUntil([&] { return StateOf(w, 0) == ChatState::Disconnected; }, 120));
     EXPECT_TRUE(w.Logged(0, "与聊天服务器断开连接"));
     // Outside the lobby nothing is retried.
     w.RunSeconds(5);
     EXPECT_EQ(StateOf(w, 0), ChatState::Disconnected);
-    w.Ui(0).level = 3000;
+    w.Ui(0).SetLevel(3000);
     ASSERT_TRUE(w.RunUntil([&] { return StateOf(w, 0) == ChatState::ConnectedToFrontEnd; }, 120));
     EXPECT_NE(w.chats[0]->Client()->UserId(), first);
 }
@@ -97,7 +97,7 @@ TEST(Chat, ConnectionStillBeingMadeIsCutOnceMade) {
     SessionWorlds w({.worlds = 1, .chat = true});
     ASSERT_TRUE(w.RunUntil([&] { return StateOf(w, 0) != ChatState::Uninitialized; }, 100));
     ASSERT_NE(StateOf(w, 0), ChatState::ConnectedToFrontEnd);
-    w.Ui(0).level = kTeam;
+    w.Ui(0).SetLevel(kTeam);
     ASSERT_TRUE(w.RunUntil([&] { return StateOf(w, 0) == ChatState::ConnectedToFrontEnd; }, 50));
     ASSERT_TRUE(w.RunUntil([&] { return StateOf(w, 0) == ChatState::Disconnected; }, 120));
 }
@@ -109,7 +109,7 @@ TEST(Chat, ClientWarningsAreShownAsTips) {
         w.chats[0]->Connect();  // already connected: the client warns
         return 0;
     });
-    ASSERT_FALSE(w.Ui(0).tips.empty());
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Ui(0).tips.empty(); }, 20));
     EXPECT_EQ(w.Ui(0).tips.back(), "Connect while connected or connecting");
 }
 

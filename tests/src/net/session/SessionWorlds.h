@@ -11,12 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "server/chat/ChatServer.h"
 #include "server/realtime/GameServerHandler.h"
+#include "src/core/GlobalScript.h"
+#include "src/core/MainScript.h"
+#include "src/core/standin/Levels.h"
+#include "src/core/standin/LobbyWindows.h"
+#include "src/core/standin/SceneHelper.h"
 #include "src/data/LevelGroups.h"
 #include "src/data/LevelSetup.h"
 #include "src/net/NetworkManager.h"
@@ -25,7 +32,10 @@
 #include "src/net/records/AccountRequests.h"
 #include "src/net/records/OpCode.h"
 #include "src/net/records/PlayerData.h"
-#include "src/net/session/SessionHooks.h"
+#include "src/ui/framework/EmptyForLoadingWnd.h"
+#include "src/ui/framework/ErrorWnd.h"
+#include "src/ui/framework/MessageTipWnd.h"
+#include "src/ui/framework/Window.h"
 #include "tests/src/net/NetTestSupport.h"
 #include "tests/support/net/WorldCluster.h"
 
@@ -45,6 +55,12 @@ inline game::LevelSetup Level(int id, int type, int maxPlayer, int limitTime) {
     row.MaxPlayer = maxPlayer;
     row.LimitTime = limitTime;
     row.Name = "level" + std::to_string(id);
+    return row;
+}
+
+inline game::LevelSetup Menu(int id, int type, const std::string& scene) {
+    game::LevelSetup row = Level(id, type, 0, 0);
+    row.Scene = scene;
     return row;
 }
 
@@ -97,56 +113,107 @@ private:
     server::realtime::RealtimeServer& mServer;
 };
 
-// What the session asked of one world's user interface, and the scene state the hooks report.
+// What one world's player sees of the session: the veil, the error boxes and tips, the levels the
+// session loaded, the reconnection window. A watcher on a kept object reads the real windows at the
+// end of every frame; the veil is read when asked.
 struct FakeUi {
-    bool veil = false;
-    int veilStarts = 0;
+    engine::World* world = nullptr;
     std::vector<std::string> errors;
-    std::vector<std::function<void()>> confirms;  // one per error box (maybe empty)
     std::vector<std::string> tips;
     std::vector<int> scenes;
-    int level = 3000;  // the running level's id: 2000 login, 3000 lobby, anything else a battle
-    bool matchWnd = false;
-    bool roomWnd = false;
+    int veilStarts = 0;
     int reconnectionWnds = 0;
-    std::function<void()> loginStart;
-    std::string roomCode;  // what GenerateRandomCode gives; empty: the session's own draw
 
-    void Install(game::SessionHooks& hooks) {
-        hooks.ShowLoadingStart = [this] {
-            veil = true;
-            ++veilStarts;
-        };
-        hooks.ShowLoadingEnd = [this] { veil = false; };
-        hooks.SetError = [this](const std::string& text, std::function<void()> confirm) {
-            errors.push_back(text);
-            confirms.push_back(std::move(confirm));
-        };
-        hooks.SetTip = [this](const std::string& text) { tips.push_back(text); };
-        hooks.LoadScene = [this](int id) {
-            scenes.push_back(id);
-            level = id;
-        };
-        hooks.InLoginLevel = [this] { return level == 2000; };
-        hooks.InMainLevel = [this] { return level == 3000; };
-        hooks.InGameLevel = [this] { return level != 2000 && level != 3000; };
-        hooks.MatchWndExists = [this] { return matchWnd; };
-        hooks.RoomWndExists = [this] { return roomWnd; };
-        hooks.OpenReconnectionWnd = [this] { ++reconnectionWnds; };
-        hooks.SetLoginStartHandler = [this](std::function<void()> handler) {
-            loginStart = std::move(handler);
-        };
-        hooks.GenerateRandomCode = [this](int length) {
-            if (!roomCode.empty()) return roomCode;
-            return std::string(static_cast<std::size_t>(length), '7');
-        };
+    bool VeilMade() const {
+        engine::World::Scope scope(*world);
+        return game::Window<game::EmptyForLoadingWnd>::Exist();
     }
-    // Confirms the last error box, as the player would.
+    bool Veil() const {
+        engine::World::Scope scope(*world);
+        auto* veil = game::Window<game::EmptyForLoadingWnd>::Instance();
+        return veil && veil->gameObject().activeSelf();
+    }
+    // Confirms the open error box, as the player would.
     void ConfirmLast() {
-        ASSERT_FALSE(confirms.empty());
-        auto confirm = confirms.back();
-        if (confirm) confirm();
+        engine::World::Scope scope(*world);
+        auto* box = game::Window<game::ErrorWnd>::Instance();
+        ASSERT_TRUE(box);
+        box->OnClickButtonConfirm();
     }
+    // Makes the level object of that level's kind, as the scene loader would: 2000 the login level,
+    // 3000 the lobby, anything else a battle. The level of the previous call goes.
+    void SetLevel(int id) {
+        engine::World::Scope scope(*world);
+        if (auto* old = engine::GameObject::Find("Level")) world->Destroy(old);
+        auto& level = engine::GameObject::Create("Level");
+        if (id == 2000)
+            level.AddComponent<game::LoginLevel>();
+        else if (id == 3000)
+            level.AddComponent<game::MainLevel>();
+        else
+            level.AddComponent<game::GameLevel>();
+    }
+    void OpenMatchWnd() { Open<game::MatchWnd>(); }
+    bool MatchWnd() const {
+        engine::World::Scope scope(*world);
+        return game::Window<game::MatchWnd>::Exist();
+    }
+    void CloseMatchWnd() {
+        engine::World::Scope scope(*world);
+        game::Window<game::MatchWnd>::Close();
+    }
+
+private:
+    template <class T>
+    void Open() {
+        engine::World::Scope scope(*world);
+        Opening(game::Window<T>::Open());
+    }
+    template <class T>
+    static engine::FireAndForget Opening(engine::Task<T*> task) {
+        co_await task;
+    }
+};
+
+class UiWatcher : public engine::Behaviour {
+public:
+    FakeUi* ui = nullptr;
+    void LateUpdate() override {
+        const bool veil = ui->Veil();
+        if (veil && !mVeil) ++ui->veilStarts;
+        mVeil = veil;
+        Watch<game::ErrorWnd>(mError, "TextContent", ui->errors);
+        Watch<game::MessageTipWnd>(mTip, "TextName", ui->tips);
+        const int scene = game::SceneHelper::CurrentScene().ID;
+        if (scene != mScene && scene != 0) ui->scenes.push_back(scene);
+        mScene = scene;
+        auto* reconnection = game::Window<game::ReconnectionWnd>::Instance();
+        if (reconnection && reconnection != mReconnection.Get()) ++ui->reconnectionWnds;
+        mReconnection = engine::Ref<game::ReconnectionWnd>(reconnection);
+    }
+
+private:
+    struct Seen {
+        engine::Ref<game::BaseWindow> window;
+        std::string text;
+    };
+    // A new box, or a new text in the same box, is one more message.
+    template <class T>
+    static void Watch(Seen& seen, const char* textObject, std::vector<std::string>& out) {
+        T* window = game::Window<T>::Instance();
+        if (!window) return;
+        std::string text;
+        for (auto* t : window->gameObject().template GetComponentsInChildren<engine::Text>(true))
+            if (t->gameObject().name() == textObject) text = t->text;
+        if (window == seen.window.Get() && text == seen.text) return;
+        seen.window = engine::Ref<game::BaseWindow>(window);
+        seen.text = text;
+        if (!text.empty()) out.push_back(text);
+    }
+    bool mVeil = false;
+    int mScene = 0;
+    Seen mError, mTip;
+    engine::Ref<game::ReconnectionWnd> mReconnection;
 };
 
 struct SessionOptions {
@@ -170,7 +237,8 @@ public:
             cluster.World(i).Get<engine::Random>().Seed(100 + i);
             cluster.In(i, [&] {
                 InstallTables(options.turbulenceLimit);
-                ui[i]->Install(engine::World::Current().Get<game::SessionHooks>());
+                MakeClientUi(*ui[i]);
+                ui[i]->SetLevel(3000);  // the lobby, until a test says otherwise
                 engine::World::Current().Get<game::ChatTransport>().Factory = cluster.Network().Factory();
                 auto& boot = engine::GameObject::Create("Bootstrap");
                 auto& session = boot.AddComponent<game::NetworkManager>();
@@ -186,6 +254,31 @@ public:
                 return 0;
             });
         }
+        // The veil's window is made once, a frame or two after it was first asked for.
+        RunUntil([&] {
+            for (auto& fake : ui)
+                if (!fake->VeilMade()) return false;
+            return true;
+        });
+    }
+
+    // The built content, the UI root of the first scene, a bootstrap object for the scene loader (its
+    // launch sequence stays off: these worlds fetch no configuration) and the veil made once, so that
+    // showing and hiding it takes effect at once.
+    void MakeClientUi(FakeUi& fake) {
+        engine::World& world = engine::World::Current();
+        fake.world = &world;
+        world.Get<engine::Resources>().Mount(TUMBLEROO_BUILT_CONTENT_DIR);
+        auto scene = std::dynamic_pointer_cast<engine::SceneAsset>(
+            world.Get<engine::Resources>().LoadScene("Startup", typeid(engine::SceneAsset)));
+        ASSERT_TRUE(scene);
+        for (const auto& node : scene->roots)
+            if (node.name == "WindowRoot") engine::InstantiateNode(node, scene->source, nullptr);
+        engine::GameObject::Create("MainScript").AddComponent<game::MainScript>().enabled(false);
+        auto& watcher = engine::GameObject::Create("UiWatcher");
+        world.DontDestroyOnLoad(watcher);
+        watcher.AddComponent<UiWatcher>().ui = &fake;
+        game::GlobalScript::ShowLoadingEnd();
     }
 
     static ClusterOptions Cluster(const SessionOptions& options) {
@@ -195,9 +288,9 @@ public:
     }
 
     static void InstallTables(int turbulenceLimit) {
-        auto levels =
-            PackedTable<game::LevelSetup>({Level(kGuide, 8, 1, 0), Level(kTurbulence, 4, 4, turbulenceLimit),
-                                           Level(kTeam, 5, 4, 300), Level(kCoop, 8, 2, 300)});
+        auto levels = PackedTable<game::LevelSetup>(
+            {Level(kGuide, 8, 1, 0), Level(kTurbulence, 4, 4, turbulenceLimit), Level(kTeam, 5, 4, 300),
+             Level(kCoop, 8, 2, 300), Menu(2000, 2, "Login"), Menu(3000, 3, "Main")});
         game::RandomLevelSetup ffa{1, "ffa", {kTurbulence}};
         game::RandomLevelSetup team{2, "team", {kTeam}};
         auto pools = PackedTable<game::RandomLevelSetup>({ffa, team});
@@ -240,7 +333,7 @@ public:
 
     // The account is cached and the player is in the lobby scene, connected and in "LobbyIO".
     bool Enter(std::size_t i, int level = 3000) {
-        Ui(i).level = level;
+        Ui(i).SetLevel(level);
         In(i, [&] {
             game::PlayerDataManager::Instance().OnPlayerData(
                 std::make_shared<game::PlayerData>(AccountOf("p" + std::to_string(i))));

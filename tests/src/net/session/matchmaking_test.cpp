@@ -36,12 +36,12 @@ TEST_P(MatchmakingEntry, MakesItsRoomAndPublishesTheMember) {
         c.run(w.Session(0), done);
         return 0;
     });
-    EXPECT_TRUE(w.Ui(0).veil);
+    EXPECT_TRUE(w.Ui(0).Veil());
     ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0) && done == 1; }));
     const std::string key = "p0-name" + std::string(game::RoomKeys::PlayerData);
     ASSERT_TRUE(w.RunUntil([&] { return w.Room(0).properties.count(key) > 0; }));
     const auto& room = w.Room(0);
-    EXPECT_FALSE(w.Ui(0).veil);
+    EXPECT_FALSE(w.Ui(0).Veil());
     EXPECT_EQ(room.maxPlayers, c.maxPlayers);
     EXPECT_EQ(room.isVisible, c.visible);
     EXPECT_EQ(room.isOpen, c.open);
@@ -152,7 +152,7 @@ TEST(Matchmaking, PlayersMeetInTheRoomsTheyMayJoin) {
             entry(w.Session(i));
             return 0;
         });
-        return w.RunUntil([&] { return w.InRoom(i) && !w.Ui(i).veil; });
+        return w.RunUntil([&] { return w.InRoom(i) && !w.Ui(i).Veil(); });
     };
     auto team = [](game::NetworkManager& s) { s.JointRandomOnlineTeam([] {}); };
     ASSERT_TRUE(join(0, team));
@@ -177,13 +177,14 @@ TEST(Matchmaking, PlayersMeetInTheRoomsTheyMayJoin) {
 TEST(Matchmaking, HiddenCoopRoomIsFoundByItsCodeOnly) {
     SessionWorlds w({.worlds = 2});
     ASSERT_TRUE(w.EnterAll());
-    w.Ui(0).roomCode = "40213";
     w.In(0, [&] {
         w.Session(0).CreateRoom(false, kCoop, [](bool, const std::string&) {});
         return 0;
     });
     ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0); }));
-    EXPECT_EQ(w.Room(0).name, "40213");
+    const std::string code = w.Room(0).name;
+    EXPECT_EQ(code.size(), 5u);
+    EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
     std::vector<std::string> results;
     auto record = [&](bool ok, const std::string& message) {
         results.push_back((ok ? "ok" : "fail ") + message);
@@ -194,15 +195,15 @@ TEST(Matchmaking, HiddenCoopRoomIsFoundByItsCodeOnly) {
     });
     ASSERT_TRUE(w.RunUntil([&] { return results.size() == 1; }));
     EXPECT_EQ(results[0].rfind("fail ErrorCode:32760", 0), 0u) << results[0];
-    EXPECT_FALSE(w.Ui(1).veil);
+    EXPECT_FALSE(w.Ui(1).Veil());
     EXPECT_FALSE(w.InRoom(1));
     w.In(1, [&] {
-        w.Session(1).JointRoom("40213", record);
+        w.Session(1).JointRoom(code, record);
         return 0;
     });
     ASSERT_TRUE(w.RunUntil([&] { return results.size() == 2; }));
     ASSERT_EQ(results[1], "ok");
-    EXPECT_EQ(w.Room(1).name, "40213");
+    EXPECT_EQ(w.Room(1).name, code);
 }
 
 // A code the player typed stays one literal: it matches only the room holding exactly that text.
@@ -213,7 +214,6 @@ TEST_P(TypedRoomCode, MatchesOnlyItsOwnRoom) {
     SessionWorlds w({.worlds = 3});
     ASSERT_TRUE(w.EnterAll());
     // A decoy room that an injected "OR" would select.
-    w.Ui(0).roomCode = "11111";
     w.In(0, [&] {
         w.Session(0).CreateRoom(true, kCoop, [](bool, const std::string&) {});
         return 0;
@@ -230,9 +230,21 @@ TEST_P(TypedRoomCode, MatchesOnlyItsOwnRoom) {
     ASSERT_TRUE(w.RunUntil([&] { return results.size() == 1; }));
     EXPECT_EQ(results[0].rfind("fail ErrorCode:32760", 0), 0u) << results[0];
 
-    w.Ui(2).roomCode = code;
+    // A private co-op room carrying the typed text as its code, as a client of its own would list it.
     w.In(2, [&] {
-        w.Session(2).CreateRoom(false, kCoop, [](bool, const std::string&) {});
+        using engine::net::Value;
+        engine::net::RoomOptions options;
+        options.maxPlayers = 2;
+        options.customProperties = {{game::RoomKeys::Mode, Value(std::int32_t{3})},
+                                    {game::RoomKeys::Running, Value(std::int32_t{0})},
+                                    {game::RoomKeys::Code, Value(code)},
+                                    {game::RoomKeys::Findable, Value(std::int32_t{0})},
+                                    {game::RoomKeys::Map, Value(std::int32_t{kCoop})}};
+        options.lobbyProperties = {game::RoomKeys::Mode, game::RoomKeys::Running, game::RoomKeys::Code,
+                                   game::RoomKeys::Findable};
+        options.lobbyName = game::NetworkManager::LobbyIO.Name;
+        options.lobbyType = game::NetworkManager::LobbyIO.Type;
+        w.Client(2).CreateRoom(code, options);
         return 0;
     });
     ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(2); }));

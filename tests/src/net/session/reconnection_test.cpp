@@ -19,10 +19,10 @@ void MeetInTeamRoom(SessionWorlds& w) {
     ASSERT_TRUE(w.EnterAll());
     for (std::size_t i : {0u, 1u}) {
         w.In(i, [&] {
-            w.Session(i).JointRandomOnlineTeam([&w, i] { w.Ui(i).matchWnd = true; });
+            w.Session(i).JointRandomOnlineTeam([&w, i] { w.Ui(i).OpenMatchWnd(); });
             return 0;
         });
-        ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(i) && w.Ui(i).matchWnd; }));
+        ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(i) && w.Ui(i).MatchWnd(); }));
     }
     ASSERT_EQ(w.Room(1).name, w.Room(0).name);
 }
@@ -31,13 +31,13 @@ void DropAndConfirm(SessionWorlds& w, std::size_t i) {
     w.Drop(i);
     ASSERT_TRUE(w.RunUntil([&] { return !w.Ui(i).errors.empty(); }));
     EXPECT_EQ(w.Ui(i).errors.back(), kConnectionError);
-    EXPECT_FALSE(w.Ui(i).veil);
+    EXPECT_FALSE(w.Ui(i).Veil());
     EXPECT_TRUE(w.Logged(i, "与服务器失去连接"));
     w.In(i, [&] {
         w.Ui(i).ConfirmLast();
         return 0;
     });
-    EXPECT_TRUE(w.Ui(i).veil);
+    EXPECT_TRUE(w.Ui(i).Veil());
 }
 
 TEST(Reconnection, InARunningMatchTheLastRoomIsRejoinedAndItsLevelLoaded) {
@@ -47,8 +47,8 @@ TEST(Reconnection, InARunningMatchTheLastRoomIsRejoinedAndItsLevelLoaded) {
     // The master starts the match, and both load the level.
     w.Client(0).SetRoomProperties({{"C2", Value(std::int32_t{1})}});
     ASSERT_TRUE(w.RunUntil([&] { return w.RoomInt(1, "C2") == 1; }));
-    w.Ui(1).level = kTeam;
-    w.Ui(1).matchWnd = false;
+    w.Ui(1).SetLevel(kTeam);
+    w.Ui(1).CloseMatchWnd();
     // A reply handler of the lost connection must not take a reply of the next one.
     w.In(1, [&] {
         w.Session(1).Request(
@@ -62,7 +62,7 @@ TEST(Reconnection, InARunningMatchTheLastRoomIsRejoinedAndItsLevelLoaded) {
     EXPECT_EQ(w.server.Count(kReconnect), 1u);
     EXPECT_EQ(w.Room(1).name, room);
     EXPECT_EQ(w.Ui(1).scenes.back(), kTeam);
-    EXPECT_FALSE(w.Ui(1).veil);
+    EXPECT_FALSE(w.Ui(1).Veil());
     ASSERT_TRUE(w.RunUntil(
         [&] { return w.Room(0).PlayerCount() == 2 && w.Room(0).properties.count("p1-namePlayerData"); }));
 }
@@ -100,7 +100,7 @@ TEST(Reconnection, AtLoginNothingIsSent) {
     ASSERT_TRUE(w.RunUntil([&] { return w.Client(0).InLobby(); }));
     w.RunFrames(20);
     EXPECT_EQ(w.server.Count(kReconnect), 0u);
-    EXPECT_FALSE(w.Ui(0).veil);
+    EXPECT_FALSE(w.Ui(0).Veil());
 }
 
 TEST(Reconnection, ConfirmedAfterReconnectingAloneGoesOnAtOnce) {
@@ -127,10 +127,10 @@ TEST(Reconnection, RoomGoneShowsTheEndAndConfirmLoadsTheLobby) {
     SessionWorlds w({.worlds = 1});
     ASSERT_TRUE(w.Enter(0));
     w.In(0, [&] {
-        w.Session(0).JointRandomOnlineTeam([&w] { w.Ui(0).matchWnd = true; });
+        w.Session(0).JointRandomOnlineTeam([&w] { w.Ui(0).OpenMatchWnd(); });
         return 0;
     });
-    ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0) && w.Ui(0).matchWnd; }));
+    ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0) && w.Ui(0).MatchWnd(); }));
     DropAndConfirm(w, 0);
     ASSERT_TRUE(w.RunUntil([&] { return w.Ui(0).errors.size() == 2; }));
     EXPECT_EQ(w.Ui(0).errors.back(), kRoomEnded);
@@ -138,6 +138,7 @@ TEST(Reconnection, RoomGoneShowsTheEndAndConfirmLoadsTheLobby) {
         w.Ui(0).ConfirmLast();
         return 0;
     });
+    w.RunFrames(1);
     EXPECT_EQ(w.Ui(0).scenes, std::vector<int>{3000});
 }
 
@@ -148,11 +149,11 @@ TEST(Reconnection, RefusedReconnectionSendsThePlayerToLogin) {
     DropAndConfirm(w, 0);
     ASSERT_TRUE(w.RunUntil([&] { return !w.Ui(0).scenes.empty(); }));
     EXPECT_EQ(w.Ui(0).scenes.back(), 2000);
-    ASSERT_TRUE(w.Ui(0).loginStart);
-    w.In(0, [&] {
-        w.Ui(0).loginStart();
-        return 0;
-    });
+    // The box waits for the login level, which shows it once it has started.
+    EXPECT_TRUE(w.In(0, [] { return static_cast<bool>(game::LoginLevel::StartHandler()); }));
+    const std::size_t shown = w.Ui(0).errors.size();
+    ASSERT_TRUE(w.RunUntil([&] { return w.Ui(0).errors.size() > shown; }, 250));
+    EXPECT_TRUE(w.In(0, [] { return game::LoginLevel::Instance() != nullptr; }));
     EXPECT_EQ(w.Ui(0).errors.back(), kConnectionError);
 }
 
@@ -177,7 +178,7 @@ TEST_P(VeilGuard, GivesUpTheSession) {
         });
         ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0); }));
     }
-    w.Ui(0).level = c.level;
+    w.Ui(0).SetLevel(c.level);
     w.In(0, [&] {
         w.Session(0).Disconnect();
         return 0;
@@ -189,15 +190,12 @@ TEST_P(VeilGuard, GivesUpTheSession) {
         EXPECT_FALSE(w.InRoom(0));
     }
     if (c.loginFirst) {
+        w.RunFrames(1);
         ASSERT_EQ(w.Ui(0).scenes, std::vector<int>{2000});
         EXPECT_TRUE(w.Ui(0).errors.empty());
-        ASSERT_TRUE(w.Ui(0).loginStart);
-        w.In(0, [&] {
-            w.Ui(0).loginStart();
-            return 0;
-        });
+        EXPECT_TRUE(w.In(0, [] { return static_cast<bool>(game::LoginLevel::StartHandler()); }));
     }
-    ASSERT_FALSE(w.Ui(0).errors.empty());
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Ui(0).errors.empty(); }, 250));
     EXPECT_EQ(w.Ui(0).errors.back(), kNetworkError);
     // Confirming connects, which does nothing while the connection stands.
     const int starts = w.Ui(0).veilStarts;
@@ -223,7 +221,7 @@ TEST(ReconnectionRoom, RejoinsARunningMatchBehindAPausedQueue) {
     ASSERT_TRUE(w.RunUntil([&] { return w.RoomInt(1, "C2") == 1; }));
     // World 1 restarts: it logs in again and finds its room in the lobby's list.
     w.Client(1).LeaveRoom();
-    w.Ui(1).level = 2000;
+    w.Ui(1).SetLevel(2000);
     ASSERT_TRUE(w.RunUntil([&] {
         for (const auto& info : w.Client(1).RoomList())
             if (info.name == room && info.properties.count("C2")) return true;
@@ -238,7 +236,7 @@ TEST(ReconnectionRoom, RejoinsARunningMatchBehindAPausedQueue) {
     EXPECT_TRUE(w.InRoom(1));
     EXPECT_TRUE(w.Client(1).IncomingPaused());
     EXPECT_TRUE(w.Ui(1).scenes.empty());
-    EXPECT_FALSE(w.Ui(1).veil);
+    EXPECT_FALSE(w.Ui(1).Veil());
 }
 
 struct LobbyCase {

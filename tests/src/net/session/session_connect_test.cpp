@@ -10,19 +10,19 @@ using namespace tumbleroo::test;
 
 TEST(SessionConnect, LoginSceneRunsOnJoinLobbyButReportsNothing) {
     SessionWorlds w({.worlds = 1});
-    w.Ui(0).level = 2000;
+    w.Ui(0).SetLevel(2000);
     int ran = 0;
     w.In(0, [&] {
         w.Session(0).OnJoinLobby = [&] { ++ran; };
         w.Session(0).Connect();
         return 0;
     });
-    EXPECT_TRUE(w.Ui(0).veil);
+    EXPECT_TRUE(w.Ui(0).Veil());
     ASSERT_TRUE(w.RunUntil([&] { return w.Client(0).InLobby(); }));
     w.RunFrames(10);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(w.server.Count(kJoinGame), 0u);
-    EXPECT_FALSE(w.Ui(0).veil);
+    EXPECT_FALSE(w.Ui(0).Veil());
     for (const char* line : {"连接服务器", "连接主服务器", "加入大堂"})
         EXPECT_TRUE(w.Logged(0, line)) << line;
     EXPECT_EQ(w.cluster.Net(0).SendRate(), 20);

@@ -97,7 +97,7 @@ TEST_P(FindTeamPick, JoinsTheSmallerTeamBelowItsShare) {
         w.Session(0).JointRandomOnlineTeam([] {});
         return 0;
     });
-    ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0) && !w.Ui(0).veil; }));
+    ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0) && !w.Ui(0).Veil(); }));
     w.In(0, [&] {
         auto& teams = game::NetworkManager::PlayersPerTeam();
         teams[ETeam::Red].assign(static_cast<std::size_t>(c.red), engine::net::Player{});

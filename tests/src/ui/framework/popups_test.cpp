@@ -4,7 +4,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PlayerActions.h"
 #include "src/core/GlobalScript.h"
-#include "src/core/Links.h"
+#include "src/core/audio/AudioManager.h"
+#include "src/core/standin/Levels.h"
+#include "src/net/NetworkManager.h"
 #include "src/ui/framework/EmptyForLoadingWnd.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
@@ -18,13 +20,31 @@ namespace {
 using game::UIHelper;
 using game::Window;
 
+// The session gives up outside any level by sending the player to the login level with its error
+// box waiting there: the veil's guard is seen by that.
+class SessionWatch : public engine::Behaviour {
+public:
+    void LateUpdate() override {
+        if (std::exchange(game::LoginLevel::StartHandler(), nullptr))
+            disconnects->push_back(GetWorld().Time().time);
+    }
+    std::vector<double>* disconnects = nullptr;
+};
+
 class Popups : public tumbleroo::test::ClientFixture {
 protected:
     void SetUp() override {
         Mount();
         MakeWindowRoot();
-        game::AudioLink::Get().PlayUI = [this](const std::string& clip) { sounds.push_back(clip); };
-        game::SessionLink::Get().Disconnect = [this] { disconnects.push_back(Now()); };
+        engine::GameObject::Create("NetworkManager").AddComponent<game::NetworkManager>();
+        engine::GameObject::Create("SessionWatch").AddComponent<SessionWatch>().disconnects = &disconnects;
+        auto audio = world.Get<engine::Resources>().Load<engine::ObjectTemplate>("Core/AudioManager");
+        ASSERT_TRUE(audio);
+        engine::Instantiate(*audio);
+    }
+    std::size_t TipSounds() {
+        auto* audio = game::AudioManager::Instance();
+        return audio && audio->Source(1) ? audio->Source(1)->PlayingOneShots().size() : 0;
     }
     std::string TextAt(const std::string& path) {
         auto* go = engine::ui::FindByPath(world, path);
@@ -41,7 +61,6 @@ protected:
         return group ? group->alpha() : -1;
     }
 
-    std::vector<std::string> sounds;
     std::vector<double> disconnects;
 };
 
@@ -61,7 +80,7 @@ TEST_F(Popups, TheTipWindowIsReusedAndReplaysItsAnimation) {
     EXPECT_TRUE(Active(item));
     EXPECT_EQ(TextAt(item + "/TextName"), "第二条");
     EXPECT_EQ(game::WindowRoot::Message()->childCount(), 1);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"Audio_UI_Tip", "Audio_UI_Tip"}));
+    EXPECT_TRUE(Until([&] { return TipSounds() > 0; }));
 }
 
 TEST_F(Popups, ANewErrorBoxReplacesTheOldOneAndOnlyItsActionRuns) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/ui/PlayerActions.h"
-#include "src/core/Links.h"
+#include "src/net/NetworkManager.h"
+#include "src/net/PlayerDataManager.h"
+#include "src/net/records/PlayerData.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/ClientFixture.h"
@@ -36,8 +38,10 @@ protected:
               R"({"name": "BareWnd", "components": [{"type": "RectTransform"}]})");
         Mount();
         MakeWindowRoot();
-        money.Gold = [this] { return gold; };
-        money.Gem = [] { return std::int64_t{7}; };
+        auto account = std::make_shared<game::PlayerData>();
+        account->Attrib->Gold = 100;
+        account->Attrib->Gem = 7;
+        game::PlayerDataManager::Instance().OnPlayerData(account);
     }
     template <class T>
     T* OpenNow(std::function<void()> handler = nullptr) {
@@ -52,8 +56,7 @@ protected:
         return t ? t->text : "<none>";
     }
 
-    game::MoneyLink& money = game::MoneyLink::Get();
-    std::int64_t gold = 100;
+    void SetGold(std::int32_t gold) { game::PlayerDataManager::Instance().Data()->Attrib->Gold = gold; }
 };
 
 TEST_F(Windows, ReopeningAClassClosesTheOldWindowWithoutItsHandler) {
@@ -97,7 +100,7 @@ TEST_F(Windows, SubWindowHidesItsOpenerAndBringsItBackRefreshed) {
     ASSERT_TRUE(Until([&] { return sub.IsDone(); }));
     EXPECT_FALSE(lobby->gameObject().activeSelf());
     EXPECT_TRUE(Window<ProbeWnd>::Exist());
-    gold = 250;
+    SetGold(250);
     Window<BareWnd>::Close();
     EXPECT_TRUE(lobby->gameObject().activeSelf());
     EXPECT_EQ(Bar("Root/GridResources/ButtonGold/TextGold"), "250");
@@ -143,6 +146,23 @@ TEST_F(Windows, TwoOpeningsInOneFrameLeaveOneWindow) {
     Frame();
     EXPECT_EQ(game::WindowRoot::UI()->childCount(), 1);
     EXPECT_EQ(Window<ProbeWnd>::Instance(), b.Result());
+}
+
+// The server's money push reaches the bars of the open windows through the session.
+TEST_F(Windows, AMoneyPushRedrawsTheResourcesBarOfEveryOpenWindow) {
+    auto& session = engine::GameObject::Create("NetworkManager").AddComponent<game::NetworkManager>();
+    ASSERT_TRUE(OpenNow<ProbeWnd>());
+    EXPECT_EQ(Bar("Root/GridResources/ButtonGold/TextGold"), "100");
+    game::UserAttrib attrib = *game::PlayerDataManager::Instance().Data()->Attrib;
+    attrib.Gold = 999;
+    attrib.Gem = 12;
+    std::string bytes = engine::proto::Encode(attrib);
+    engine::net::ParamTable push;
+    push[static_cast<std::uint8_t>(game::EOpCodeKey::Data)] =
+        engine::net::Value(engine::net::Bytes(bytes.begin(), bytes.end()));
+    session.PushUserAttribCmd(push);
+    EXPECT_EQ(Bar("Root/GridResources/ButtonGold/TextGold"), "999");
+    EXPECT_EQ(Bar("Root/GridResources/ButtonGem/TextGem"), "12");
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// The emote index as far as the launch sequence calls it; the unit code brings the index itself.
+namespace game {
+
+class EmoHelper {
+public:
+    EmoHelper() = delete;
+    static void Init() {}
+};
+
+}  // namespace game
