@@ -14,6 +14,7 @@
 #include "engine/net/RealtimeClient.h"
 #include "engine/proto/Codec.h"
 #include "src/net/records/Records.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/net/NetCluster.h"
 #include "tools/content/bundles/ServerBundles.h"
@@ -21,18 +22,6 @@
 
 namespace tumbleroo::test {
 namespace {
-
-uint16_t FreePort(int type) {
-    int s = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 TEST(ServerProcess, ServesConfigBundlesAndLoginThenStopsOnSigterm) {
     TempDir dir;
@@ -45,15 +34,9 @@ TEST(ServerProcess, ServesConfigBundlesAndLoginThenStopsOnSigterm) {
     const uint16_t http = FreePort(SOCK_STREAM), realtime = FreePort(SOCK_DGRAM), chat = FreePort(SOCK_DGRAM);
     const std::string exe = TUMBLEROO_BINARY_DIR "/server/app/tumbleroo-server";
     const std::string contentDir = (dir / "content").string(), data = (dir / "accounts.json").string();
-    pid_t pid = ::fork();
+    pid_t pid = Spawn({exe, "--content", contentDir, "--http-port", std::to_string(http), "--realtime-port",
+                       std::to_string(realtime), "--chat-port", std::to_string(chat), "--data", data});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const std::string h = std::to_string(http), r = std::to_string(realtime), c = std::to_string(chat);
-        ::execl(exe.c_str(), exe.c_str(), "--content", contentDir.c_str(), "--http-port", h.c_str(),
-                "--realtime-port", r.c_str(), "--chat-port", c.c_str(), "--data", data.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
 
     httplib::Client web("127.0.0.1", http);
     auto config = web.Get("/server/server.json");
