@@ -1,6 +1,5 @@
 #include "engine/anim/AnimatorControllers.h"
 
-
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -15,12 +14,13 @@ public:
     std::string Text;
 };
 
-const AssetLoaderRegistration kControllerLoader{{"controller.json", typeid(AnimatorControllerAsset),
-    [](const std::vector<uint8_t>& bytes, const std::string&) -> std::shared_ptr<Asset> {
-        auto asset = std::make_shared<AnimatorControllerAsset>();
-        asset->Text.assign(bytes.begin(), bytes.end());
-        return asset;
-    }}};
+const AssetLoaderRegistration kControllerLoader{
+    {"controller.json", typeid(AnimatorControllerAsset),
+     [](const std::vector<uint8_t>& bytes, const std::string&) -> std::shared_ptr<Asset> {
+         auto asset = std::make_shared<AnimatorControllerAsset>();
+         asset->Text.assign(bytes.begin(), bytes.end());
+         return asset;
+     }}};
 
 }  // namespace
 

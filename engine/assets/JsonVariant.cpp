@@ -9,12 +9,18 @@ using Json = nlohmann::ordered_json;
 
 Variant FromJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return {};
-        case Json::value_t::boolean: return Variant(j.get<bool>());
-        case Json::value_t::number_integer: return Variant(j.get<int64_t>());
-        case Json::value_t::number_unsigned: return Variant(static_cast<int64_t>(j.get<uint64_t>()));
-        case Json::value_t::number_float: return Variant(j.get<double>());
-        case Json::value_t::string: return Variant(j.get<std::string>());
+        case Json::value_t::null:
+            return {};
+        case Json::value_t::boolean:
+            return Variant(j.get<bool>());
+        case Json::value_t::number_integer:
+            return Variant(j.get<int64_t>());
+        case Json::value_t::number_unsigned:
+            return Variant(static_cast<int64_t>(j.get<uint64_t>()));
+        case Json::value_t::number_float:
+            return Variant(j.get<double>());
+        case Json::value_t::string:
+            return Variant(j.get<std::string>());
         case Json::value_t::array: {
             Variant::Array a;
             a.reserve(j.size());
@@ -26,7 +32,8 @@ Variant FromJson(const Json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
             return Variant(std::move(o));
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -69,6 +76,8 @@ bool ParseJson(std::string_view text, Variant& out, std::string& error) {
     }
 }
 
-std::string ToJson(const Variant& value, int indent) { return ToJsonValue(value).dump(indent); }
+std::string ToJson(const Variant& value, int indent) {
+    return ToJsonValue(value).dump(indent);
+}
 
 }  // namespace engine

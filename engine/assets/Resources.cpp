@@ -19,7 +19,8 @@ void Resources::Mount(const std::filesystem::path& contentFolder) {
     mCache.clear();
 }
 
-std::shared_ptr<Asset> Resources::LoadAs(std::string_view name, std::type_index type, const Catalogue& catalogue) {
+std::shared_ptr<Asset> Resources::LoadAs(std::string_view name, std::type_index type,
+                                         const Catalogue& catalogue) {
     auto key = std::make_pair(std::string(name), type);
     if (auto it = mCache.find(key); it != mCache.end()) return it->second;
     for (const Catalogue::Entry& entry : catalogue.Find(name)) {
@@ -28,8 +29,10 @@ std::shared_ptr<Asset> Resources::LoadAs(std::string_view name, std::type_index 
         if (!(loader && (loader->type == type || type == typeid(Asset))) && !wantsText) continue;
         std::vector<uint8_t> bytes = ReadFileBytes(entry.file);
         std::shared_ptr<Asset> asset;
-        if (loader && (loader->type == type || type == typeid(Asset))) asset = loader->load(bytes, entry.file.string());
-        else asset = std::make_shared<TextAsset>(std::move(bytes));
+        if (loader && (loader->type == type || type == typeid(Asset)))
+            asset = loader->load(bytes, entry.file.string());
+        else
+            asset = std::make_shared<TextAsset>(std::move(bytes));
         if (!asset) continue;
         asset->name(std::string(name));
         mCache.emplace(key, asset);
@@ -39,7 +42,8 @@ std::shared_ptr<Asset> Resources::LoadAs(std::string_view name, std::type_index 
 }
 
 void Resources::UnloadUnused() {
-    for (auto it = mCache.begin(); it != mCache.end();) it = it->second.use_count() == 1 ? mCache.erase(it) : std::next(it);
+    for (auto it = mCache.begin(); it != mCache.end();)
+        it = it->second.use_count() == 1 ? mCache.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -33,7 +33,9 @@ public:
         co_await Yield();
         co_return Load<T>(name);
     }
-    std::shared_ptr<Asset> LoadScene(std::string_view name, std::type_index type) { return LoadAs(name, type, mScenes); }
+    std::shared_ptr<Asset> LoadScene(std::string_view name, std::type_index type) {
+        return LoadAs(name, type, mScenes);
+    }
     // Drops cached assets nobody else holds.
     void UnloadUnused();
 

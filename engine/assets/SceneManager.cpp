@@ -19,7 +19,8 @@ void SceneManager::BeforeRoutines() {
     while (!mPending.empty() && mPending.front()->mRequestedFrame < world.Time().frameCount) {
         auto load = mPending.front();
         mPending.erase(mPending.begin());
-        auto scene = std::dynamic_pointer_cast<SceneAsset>(world.Get<Resources>().LoadScene(load->mName, typeid(SceneAsset)));
+        auto scene = std::dynamic_pointer_cast<SceneAsset>(
+            world.Get<Resources>().LoadScene(load->mName, typeid(SceneAsset)));
         load->mDone = true;
         if (!scene) {
             Log::Error("SceneManager: no scene {0}", load->mName);

@@ -13,12 +13,17 @@
 namespace engine {
 namespace {
 
-std::string Join(const std::string& path, const std::string& name) { return path.empty() ? name : path + "/" + name; }
+std::string Join(const std::string& path, const std::string& name) {
+    return path.empty() ? name : path + "/" + name;
+}
 
-bool ReadVector(const Variant* v, Vector3& out) { return !v || VariantTraits<Vector3>::From(*v, out); }
+bool ReadVector(const Variant* v, Vector3& out) {
+    return !v || VariantTraits<Vector3>::From(*v, out);
+}
 
 bool ParseNode(const Variant& value, const std::string& path, TemplateNode& node, std::string& error) {
-    if (!value.Is<Variant::Object>()) return error = fmt::format("{}: an object must be a JSON object", path), false;
+    if (!value.Is<Variant::Object>())
+        return error = fmt::format("{}: an object must be a JSON object", path), false;
     if (auto v = value.Find("name")) {
         if (!v->Is<std::string>()) return error = fmt::format("{}: name must be a string", path), false;
         node.name = *v->Get<std::string>();
@@ -27,29 +32,35 @@ bool ParseNode(const Variant& value, const std::string& path, TemplateNode& node
     if (auto v = value.Find("tag"); v && v->Is<std::string>()) node.tag = *v->Get<std::string>();
     if (auto v = value.Find("layer")) {
         int64_t layer;
-        if (!v->ToInt64(layer) || layer < 0 || layer > 31) return error = fmt::format("{}: layer must be 0..31", here), false;
+        if (!v->ToInt64(layer) || layer < 0 || layer > 31)
+            return error = fmt::format("{}: layer must be 0..31", here), false;
         node.layer = static_cast<int>(layer);
     }
     if (auto v = value.Find("active")) VariantTraits<bool>::From(*v, node.active);
-    if (!ReadVector(value.Find("position"), node.position) || !ReadVector(value.Find("rotation"), node.rotation) ||
-        !ReadVector(value.Find("scale"), node.scale))
-        return error = fmt::format("{}: position, rotation and scale are arrays of three numbers", here), false;
+    if (!ReadVector(value.Find("position"), node.position) ||
+        !ReadVector(value.Find("rotation"), node.rotation) || !ReadVector(value.Find("scale"), node.scale))
+        return error = fmt::format("{}: position, rotation and scale are arrays of three numbers", here),
+               false;
     if (auto list = value.Find("components")) {
         auto* items = list->Get<Variant::Array>();
         if (!items) return error = fmt::format("{}: components must be an array", here), false;
         for (const Variant& c : *items) {
             auto type = c.Find("type");
-            if (!type || !type->Is<std::string>()) return error = fmt::format("{}: a component without a type", here), false;
+            if (!type || !type->Is<std::string>())
+                return error = fmt::format("{}: a component without a type", here), false;
             const TypeInfo* info = TypeRegistry::Find(*type->Get<std::string>());
             if (!info || !info->factory || !info->IsA(typeid(Component)))
-                return error = fmt::format("{}: unknown component {}", here, *type->Get<std::string>()), false;
+                return error = fmt::format("{}: unknown component {}", here, *type->Get<std::string>()),
+                       false;
             TemplateNode::ComponentSpec entry{info->name, {}};
             if (auto fields = c.Find("fields")) {
                 auto* members = fields->Get<Variant::Object>();
-                if (!members) return error = fmt::format("{}: {}: fields must be an object", here, info->name), false;
+                if (!members)
+                    return error = fmt::format("{}: {}: fields must be an object", here, info->name), false;
                 for (auto& [fieldName, fieldValue] : *members) {
                     if (!info->FindField(fieldName))
-                        return error = fmt::format("{}: {} has no field {}", here, info->name, fieldName), false;
+                        return error = fmt::format("{}: {} has no field {}", here, info->name, fieldName),
+                               false;
                     entry.fields.emplace_back(fieldName, fieldValue);
                 }
             }
@@ -128,7 +139,8 @@ void SetFields(Build& build, const std::string& source) {
             std::string error = "reference to an object outside the file";
             const FieldInfo* field = info ? info->FindField(name) : nullptr;
             if (!ok || !field || !field->set(*component, resolved, error))
-                Log::Error("Template: {0}: {1}: {2}.{3}: {4}", source, path, info ? info->name : "?", name, error);
+                Log::Error("Template: {0}: {1}: {2}.{3}: {4}", source, path, info ? info->name : "?", name,
+                           error);
         }
     }
 }
@@ -150,7 +162,8 @@ GameObject* InstantiateTree(const TemplateNode& node, const std::string& source,
 
 }  // namespace
 
-std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, const std::string& source, std::string& error) {
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, const std::string& source,
+                                                      std::string& error) {
     Variant doc;
     if (!ParseJson(text, doc, error)) return error = source + ": " + error, nullptr;
     auto t = std::make_shared<ObjectTemplate>();
@@ -159,7 +172,8 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, con
     return t;
 }
 
-std::shared_ptr<SceneAsset> SceneAsset::Parse(std::string_view text, const std::string& source, std::string& error) {
+std::shared_ptr<SceneAsset> SceneAsset::Parse(std::string_view text, const std::string& source,
+                                              std::string& error) {
     Variant doc;
     if (!ParseJson(text, doc, error)) return error = source + ": " + error, nullptr;
     auto scene = std::make_shared<SceneAsset>();
@@ -183,7 +197,8 @@ GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent)
     return InstantiateTree(objectTemplate.root, objectTemplate.source, parent);
 }
 
-GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     Pose pose{position, rotation};
     return InstantiateTree(objectTemplate.root, objectTemplate.source, parent, &pose);
 }
@@ -253,20 +268,24 @@ GameObject* Instantiate(GameObject& original, Transform* parent) {
 }
 
 namespace {
-const AssetLoaderRegistration kTemplateLoader{{"prefab.json", typeid(ObjectTemplate),
-    [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
-        std::string error;
-        auto t = ObjectTemplate::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, source, error);
-        if (!t) Log::Error("Template: {0}", error);
-        return t;
-    }}};
-const AssetLoaderRegistration kSceneLoader{{"scene.json", typeid(SceneAsset),
-    [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
-        std::string error;
-        auto s = SceneAsset::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, source, error);
-        if (!s) Log::Error("Scene: {0}", error);
-        return s;
-    }}};
+const AssetLoaderRegistration kTemplateLoader{
+    {"prefab.json", typeid(ObjectTemplate),
+     [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
+         std::string error;
+         auto t = ObjectTemplate::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, source,
+                                        error);
+         if (!t) Log::Error("Template: {0}", error);
+         return t;
+     }}};
+const AssetLoaderRegistration kSceneLoader{
+    {"scene.json", typeid(SceneAsset),
+     [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
+         std::string error;
+         auto s =
+             SceneAsset::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, source, error);
+         if (!s) Log::Error("Scene: {0}", error);
+         return s;
+     }}};
 }  // namespace
 
 }  // namespace engine

@@ -39,7 +39,8 @@ class ObjectTemplate : public Asset {
 public:
     TemplateNode root;
     std::string source;
-    static std::shared_ptr<ObjectTemplate> Parse(std::string_view text, const std::string& source, std::string& error);
+    static std::shared_ptr<ObjectTemplate> Parse(std::string_view text, const std::string& source,
+                                                 std::string& error);
 };
 
 // A scene file ("*.scene.json"): its root objects.
@@ -47,7 +48,8 @@ class SceneAsset : public Asset {
 public:
     std::vector<TemplateNode> roots;
     std::string source;
-    static std::shared_ptr<SceneAsset> Parse(std::string_view text, const std::string& source, std::string& error);
+    static std::shared_ptr<SceneAsset> Parse(std::string_view text, const std::string& source,
+                                             std::string& error);
 };
 
 // Creates the template's objects under the parent (local pose from the file) and wakes them:

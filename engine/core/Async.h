@@ -34,7 +34,8 @@ public:
     }
     bool await_ready() const noexcept { return mKind != Kind::NextFrame && mSeconds <= 0; }
     void await_suspend(std::coroutine_handle<> h) {
-        mId = mKind == Kind::NextFrame ? ScheduleResumeNextFrame(h) : ScheduleResume(h, mSeconds, mKind == Kind::Realtime);
+        mId = mKind == Kind::NextFrame ? ScheduleResumeNextFrame(h)
+                                       : ScheduleResume(h, mSeconds, mKind == Kind::Realtime);
     }
     void await_resume() noexcept { mId = 0; }
 
@@ -46,9 +47,15 @@ private:
 }  // namespace detail
 
 // Awaitables for tasks: a wait in scaled game time, in real time, or until the next frame.
-inline detail::TimerAwaiter Delay(double seconds) { return {seconds, detail::TimerAwaiter::Kind::Scaled}; }
-inline detail::TimerAwaiter DelayRealtime(double seconds) { return {seconds, detail::TimerAwaiter::Kind::Realtime}; }
-inline detail::TimerAwaiter Yield() { return {0, detail::TimerAwaiter::Kind::NextFrame}; }
+inline detail::TimerAwaiter Delay(double seconds) {
+    return {seconds, detail::TimerAwaiter::Kind::Scaled};
+}
+inline detail::TimerAwaiter DelayRealtime(double seconds) {
+    return {seconds, detail::TimerAwaiter::Kind::Realtime};
+}
+inline detail::TimerAwaiter Yield() {
+    return {0, detail::TimerAwaiter::Kind::NextFrame};
+}
 
 // An asynchronous method without result (button handlers, popups, scene changes). It starts at once;
 // an error that escapes it is logged with the class prefix of the object it was called on, and the
@@ -59,11 +66,13 @@ struct FireAndForget {
 
         promise_type() { detail::TrackRoot(std::coroutine_handle<promise_type>::from_promise(*this), true); }
         template <class Self, class... Args>
-            requires std::is_class_v<std::remove_cvref_t<Self>>
-        promise_type(Self& self, Args&...) : promise_type() {
+        requires std::is_class_v<std::remove_cvref_t<Self>> promise_type(Self& self, Args&...)
+            : promise_type() {
             prefix = detail::ClassPrefix(typeid(self), &self);
         }
-        ~promise_type() { detail::TrackRoot(std::coroutine_handle<promise_type>::from_promise(*this), false); }
+        ~promise_type() {
+            detail::TrackRoot(std::coroutine_handle<promise_type>::from_promise(*this), false);
+        }
 
         FireAndForget get_return_object() { return {}; }
         std::suspend_never initial_suspend() noexcept { return {}; }

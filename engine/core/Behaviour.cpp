@@ -16,7 +16,9 @@ bool Behaviour::isActiveAndEnabled() const {
     return mEnabled && !IsDestroying() && !gameObject().IsDestroying() && gameObject().activeInHierarchy();
 }
 
-Coroutine Behaviour::StartCoroutine(Routine routine) { return GetWorld().GetScheduler().Start(*this, std::move(routine), ""); }
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    return GetWorld().GetScheduler().Start(*this, std::move(routine), "");
+}
 
 Coroutine Behaviour::StartCoroutine(std::string_view methodName) {
     MethodResult result;
@@ -27,9 +29,15 @@ Coroutine Behaviour::StartCoroutine(std::string_view methodName) {
     return {};
 }
 
-void Behaviour::StopCoroutine(std::string_view methodName) { GetWorld().GetScheduler().StopNamed(*this, methodName); }
-void Behaviour::StopCoroutine(Coroutine routine) { GetWorld().GetScheduler().Stop(routine.id); }
-void Behaviour::StopAllCoroutines() { GetWorld().GetScheduler().StopAll(*this); }
+void Behaviour::StopCoroutine(std::string_view methodName) {
+    GetWorld().GetScheduler().StopNamed(*this, methodName);
+}
+void Behaviour::StopCoroutine(Coroutine routine) {
+    GetWorld().GetScheduler().Stop(routine.id);
+}
+void Behaviour::StopAllCoroutines() {
+    GetWorld().GetScheduler().StopAll(*this);
+}
 
 void Behaviour::Invoke(std::string_view methodName, float delay) {
     GetWorld().GetScheduler().Invoke(*this, std::string(methodName), delay, -1);
@@ -39,13 +47,18 @@ void Behaviour::InvokeRepeating(std::string_view methodName, float firstDelay, f
     GetWorld().GetScheduler().Invoke(*this, std::string(methodName), firstDelay, period);
 }
 
-void Behaviour::CancelInvoke() { GetWorld().GetScheduler().CancelInvoke(*this, ""); }
-void Behaviour::CancelInvoke(std::string_view methodName) { GetWorld().GetScheduler().CancelInvoke(*this, methodName); }
+void Behaviour::CancelInvoke() {
+    GetWorld().GetScheduler().CancelInvoke(*this, "");
+}
+void Behaviour::CancelInvoke(std::string_view methodName) {
+    GetWorld().GetScheduler().CancelInvoke(*this, methodName);
+}
 bool Behaviour::IsInvoking(std::string_view methodName) const {
     return GetWorld().GetScheduler().IsInvoking(*this, methodName);
 }
 
-static const auto kRegistration = (Reflect<Component>("Component"), Reflect<Transform>("Transform").Base<Component>(),
-                                   Reflect<Behaviour>("Behaviour").Base<Component>(), 0);
+static const auto kRegistration =
+    (Reflect<Component>("Component"), Reflect<Transform>("Transform").Base<Component>(),
+     Reflect<Behaviour>("Behaviour").Base<Component>(), 0);
 
 }  // namespace engine

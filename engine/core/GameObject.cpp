@@ -9,11 +9,19 @@
 namespace engine {
 
 Object::Object() : mWorld(&World::Current()), mInstanceId(mWorld->RegisterObject(*this)) {}
-Object::~Object() { mWorld->UnregisterObject(mInstanceId); }
+Object::~Object() {
+    mWorld->UnregisterObject(mInstanceId);
+}
 
-Transform& Component::transform() const { return mGameObject->transform(); }
-const std::string& Component::name() const { return mGameObject->name(); }
-const std::string& Component::tag() const { return mGameObject->tag(); }
+Transform& Component::transform() const {
+    return mGameObject->transform();
+}
+const std::string& Component::name() const {
+    return mGameObject->name();
+}
+const std::string& Component::tag() const {
+    return mGameObject->tag();
+}
 
 GameObject::GameObject(std::string name) : mName(std::move(name)) {
     auto t = std::unique_ptr<Transform>(new Transform());
@@ -36,7 +44,9 @@ GameObject& GameObject::Create(std::string name) {
     return go;
 }
 
-void GameObject::layer(int value) { mLayer = std::clamp(value, 0, 31); }
+void GameObject::layer(int value) {
+    mLayer = std::clamp(value, 0, 31);
+}
 
 void GameObject::SetActive(bool value) {
     if (mActiveSelf == value) return;
@@ -75,7 +85,8 @@ GameObject* FindRecursive(const std::vector<GameObject*>& roots, std::string_vie
     }
     return nullptr;
 }
-void CollectTagged(const std::vector<GameObject*>& objects, std::string_view tag, std::vector<GameObject*>& out) {
+void CollectTagged(const std::vector<GameObject*>& objects, std::string_view tag,
+                   std::vector<GameObject*>& out) {
     for (GameObject* go : objects) {
         if (!go->activeInHierarchy() || go->IsDestroying()) continue;
         if (go->CompareTag(tag)) out.push_back(go);

@@ -121,13 +121,17 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const { return mGameObject->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return mGameObject->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return mGameObject->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return mGameObject->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return mGameObject->GetComponentInParent<T>();
+}
 
 // Template and network references travel as instance ids. A reference field of a component type
 // that is given a game object takes that object's component of the type.

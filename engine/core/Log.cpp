@@ -24,7 +24,9 @@ spdlog::logger& Console() {
 
 }  // namespace
 
-void SetConsoleLevel(LogLevel level) { gConsoleLevel = static_cast<int>(level); }
+void SetConsoleLevel(LogLevel level) {
+    gConsoleLevel = static_cast<int>(level);
+}
 
 void Write(LogLevel level, std::string_view line) {
     if (World* world = World::TryCurrent()) world->AppendLog(level, line);

@@ -31,13 +31,21 @@ std::string Format(std::string_view pattern, const Args&... args) {
 }
 
 template <class... Args>
-void Debug(std::string_view pattern, const Args&... args) { Write(LogLevel::Debug, Format(pattern, args...)); }
+void Debug(std::string_view pattern, const Args&... args) {
+    Write(LogLevel::Debug, Format(pattern, args...));
+}
 template <class... Args>
-void Info(std::string_view pattern, const Args&... args) { Write(LogLevel::Info, Format(pattern, args...)); }
+void Info(std::string_view pattern, const Args&... args) {
+    Write(LogLevel::Info, Format(pattern, args...));
+}
 template <class... Args>
-void Warning(std::string_view pattern, const Args&... args) { Write(LogLevel::Warning, Format(pattern, args...)); }
+void Warning(std::string_view pattern, const Args&... args) {
+    Write(LogLevel::Warning, Format(pattern, args...));
+}
 template <class... Args>
-void Error(std::string_view pattern, const Args&... args) { Write(LogLevel::Error, Format(pattern, args...)); }
+void Error(std::string_view pattern, const Args&... args) {
+    Write(LogLevel::Error, Format(pattern, args...));
+}
 
 // Process-wide minimum level for lines printed to the console (captured lines keep every level).
 void SetConsoleLevel(LogLevel level);

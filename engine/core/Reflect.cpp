@@ -23,7 +23,9 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-const TypeInfo* TypeInfo::Base() const { return baseType == typeid(void) ? nullptr : TypeRegistry::Find(baseType); }
+const TypeInfo* TypeInfo::Base() const {
+    return baseType == typeid(void) ? nullptr : TypeRegistry::Find(baseType);
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const TypeInfo* t = this; t; t = t->Base())
@@ -61,7 +63,8 @@ const TypeInfo* Find(std::type_index type) {
 
 std::string Demangle(const char* mangledName) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangledName, nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangledName);
 }
 
@@ -85,7 +88,8 @@ TypeInfo& Add(std::string name, std::type_index type) {
 
 }  // namespace TypeRegistry
 
-bool CallMethod(Reflectable& target, std::string_view method, std::span<const Variant> args, MethodResult* result) {
+bool CallMethod(Reflectable& target, std::string_view method, std::span<const Variant> args,
+                MethodResult* result) {
     const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(target)));
     const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
     if (!m) {

@@ -111,7 +111,9 @@ public:
             static_cast<T&>(obj).*member = std::move(value);
             return true;
         };
-        f.get = [member](const Reflectable& obj) { return VariantTraits<M>::To(static_cast<const T&>(obj).*member); };
+        f.get = [member](const Reflectable& obj) {
+            return VariantTraits<M>::To(static_cast<const T&>(obj).*member);
+        };
         mInfo->fields.push_back(std::move(f));
         return *this;
     }
@@ -136,9 +138,11 @@ private:
         MethodInfo m;
         m.name = std::move(name);
         m.arity = sizeof...(A);
-        m.call = [invoke](Reflectable& obj, std::span<const Variant> args, MethodResult& result, std::string& error) {
+        m.call = [invoke](Reflectable& obj, std::span<const Variant> args, MethodResult& result,
+                          std::string& error) {
             if (args.size() < sizeof...(A)) {
-                error = "expects " + std::to_string(sizeof...(A)) + " arguments, got " + std::to_string(args.size());
+                error = "expects " + std::to_string(sizeof...(A)) + " arguments, got " +
+                        std::to_string(args.size());
                 return false;
             }
             return Invoke<R, A...>(static_cast<T&>(obj), invoke, args, result, error,
@@ -149,8 +153,8 @@ private:
     }
 
     template <class R, class... A, class F, size_t... I>
-    static bool Invoke(T& self, const F& invoke, [[maybe_unused]] std::span<const Variant> args, MethodResult& result,
-                       [[maybe_unused]] std::string& error, std::index_sequence<I...>) {
+    static bool Invoke(T& self, const F& invoke, [[maybe_unused]] std::span<const Variant> args,
+                       MethodResult& result, [[maybe_unused]] std::string& error, std::index_sequence<I...>) {
         std::tuple<std::remove_cvref_t<A>...> values;
         bool ok = true;
         ((ok = ok && Convert(args[I], std::get<I>(values), I, error)), ...);

@@ -89,7 +89,9 @@ public:
         // Anything that tells when it is done (a Task, an HTTP request, a scene load) is polled each
         // frame; its result, if it has one, is what co_await yields.
         template <class A>
-            requires requires(A& a) { { a.IsDone() } -> std::convertible_to<bool>; }
+        requires requires(A& a) {
+            { a.IsDone() } -> std::convertible_to<bool>;
+        }
         auto await_transform(A& awaited) {
             struct Awaiter {
                 A& awaited;
@@ -101,14 +103,15 @@ public:
                     promise.wait.until = [a = &awaited] { return a->IsDone(); };
                 }
                 decltype(auto) await_resume() {
-                    if constexpr (requires { awaited.Result(); })
-                        return awaited.Result();
+                    if constexpr (requires { awaited.Result(); }) return awaited.Result();
                 }
             };
             return Awaiter{awaited, *this};
         }
         template <class A>
-            requires requires(A& a) { { a.IsDone() } -> std::convertible_to<bool>; }
+        requires requires(A& a) {
+            { a.IsDone() } -> std::convertible_to<bool>;
+        }
         auto await_transform(A&& awaited) { return await_transform(static_cast<A&>(awaited)); }
     };
     using Handle = std::coroutine_handle<promise_type>;

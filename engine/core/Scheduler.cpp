@@ -24,13 +24,16 @@ std::string Describe(std::exception_ptr error) {
 }
 }  // namespace
 
-Scheduler::~Scheduler() { Shutdown(); }
+Scheduler::~Scheduler() {
+    Shutdown();
+}
 
 // ----- routines -----
 
 Coroutine Scheduler::Start(Behaviour& owner, Routine routine, std::string name) {
     if (!owner.gameObject().activeInHierarchy() || owner.IsDestroying()) {
-        Log::Error("{0}: routine {1} not started: object {2} is inactive", TypeRegistry::NameOf(owner), name, owner.gameObject().name());
+        Log::Error("{0}: routine {1} not started: object {2} is inactive", TypeRegistry::NameOf(owner), name,
+                   owner.gameObject().name());
         return {};
     }
     RoutineEntry entry;
@@ -47,7 +50,8 @@ Coroutine Scheduler::Start(Behaviour& owner, Routine routine, std::string name) 
 void Scheduler::StartChild(Routine child, detail::RoutineWait& wait) {
     wait = {};
     wait.kind = detail::RoutineWait::Kind::Child;
-    auto it = std::find_if(mRoutines.begin(), mRoutines.end(), [this](const RoutineEntry& e) { return e.id == mCurrentRoutine; });
+    auto it = std::find_if(mRoutines.begin(), mRoutines.end(),
+                           [this](const RoutineEntry& e) { return e.id == mCurrentRoutine; });
     Object* owner = it == mRoutines.end() ? nullptr : mWorld.FindObject(it->ownerId);
     auto* behaviour = dynamic_cast<Behaviour*>(owner);
     if (!behaviour) return;  // a child without a running parent finishes nothing: resume at once
@@ -63,13 +67,15 @@ void Scheduler::Resume(size_t index) {
     h.resume();
     mCurrentRoutine = previous;
     // The vector may have grown while the routine ran.
-    auto it = std::find_if(mRoutines.begin(), mRoutines.end(), [id](const RoutineEntry& e) { return e.id == id; });
+    auto it =
+        std::find_if(mRoutines.begin(), mRoutines.end(), [id](const RoutineEntry& e) { return e.id == id; });
     if (it == mRoutines.end()) return;
     it->running = false;
     if (h.done()) {
         if (auto error = h.promise().error) {
             Object* owner = mWorld.FindObject(it->ownerId);
-            Log::Error("{0}: {1}", owner ? TypeRegistry::NameOf(*owner) : std::string("Routine"), Describe(error));
+            Log::Error("{0}: {1}", owner ? TypeRegistry::NameOf(*owner) : std::string("Routine"),
+                       Describe(error));
         }
         DestroyEntry(*it);
     } else if (it->stopRequested) {
@@ -94,12 +100,18 @@ bool Scheduler::Ready(const detail::RoutineWait& wait, bool endOfFrame) const {
     if (endOfFrame) return false;
     switch (wait.kind) {
         case Kind::None:
-        case Kind::NextFrame: return clock.frameCount > wait.frame;
-        case Kind::Seconds: return clock.frameCount > wait.frame && clock.time + kTimeEpsilon >= wait.due;
-        case Kind::Realtime: return clock.frameCount > wait.frame && clock.unscaledTime + kTimeEpsilon >= wait.due;
-        case Kind::Until: return wait.until && wait.until();
-        case Kind::Child: return !IsRunning(wait.child);
-        default: return true;
+        case Kind::NextFrame:
+            return clock.frameCount > wait.frame;
+        case Kind::Seconds:
+            return clock.frameCount > wait.frame && clock.time + kTimeEpsilon >= wait.due;
+        case Kind::Realtime:
+            return clock.frameCount > wait.frame && clock.unscaledTime + kTimeEpsilon >= wait.due;
+        case Kind::Until:
+            return wait.until && wait.until();
+        case Kind::Child:
+            return !IsRunning(wait.child);
+        default:
+            return true;
     }
 }
 
@@ -139,12 +151,15 @@ void Scheduler::StopNamed(const Behaviour& owner, std::string_view name) {
 }
 
 bool Scheduler::IsRunning(int routineId) const {
-    return std::any_of(mRoutines.begin(), mRoutines.end(),
-                       [routineId](const RoutineEntry& e) { return e.id == routineId && e.handle && !e.stopRequested; });
+    return std::any_of(mRoutines.begin(), mRoutines.end(), [routineId](const RoutineEntry& e) {
+        return e.id == routineId && e.handle && !e.stopRequested;
+    });
 }
 
 int Scheduler::RunningRoutineCount() const {
-    return static_cast<int>(std::count_if(mRoutines.begin(), mRoutines.end(), [](const RoutineEntry& e) { return e.handle && !e.stopRequested; }));
+    return static_cast<int>(std::count_if(mRoutines.begin(), mRoutines.end(), [](const RoutineEntry& e) {
+        return e.handle && !e.stopRequested;
+    }));
 }
 
 // ----- timers -----
@@ -182,7 +197,8 @@ void Scheduler::CancelInvoke(const Behaviour& owner, std::string_view method) {
 bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view method) const {
     int ownerId = owner.GetInstanceID();
     return std::any_of(mScaled.begin(), mScaled.end(), [&](const auto& kv) {
-        return !kv.second.resume && kv.second.ownerId == ownerId && (method.empty() || kv.second.method == method);
+        return !kv.second.resume && kv.second.ownerId == ownerId &&
+               (method.empty() || kv.second.method == method);
     });
 }
 
@@ -190,7 +206,8 @@ long long Scheduler::ScheduleResume(std::coroutine_handle<> h, double delay, boo
     Timer t;
     t.resume = h;
     const Clock& c = mWorld.Time();
-    return realtime ? Add(mRealtime, c.unscaledTime + delay, std::move(t)) : Add(mScaled, c.time + delay, std::move(t));
+    return realtime ? Add(mRealtime, c.unscaledTime + delay, std::move(t))
+                    : Add(mScaled, c.time + delay, std::move(t));
 }
 
 long long Scheduler::ScheduleNextFrame(std::coroutine_handle<> h) {
@@ -272,8 +289,10 @@ void Scheduler::RunTimers() {
 }
 
 void Scheduler::TrackRoot(std::coroutine_handle<> h, bool add) {
-    if (add) mRoots.insert(h.address());
-    else mRoots.erase(h.address());
+    if (add)
+        mRoots.insert(h.address());
+    else
+        mRoots.erase(h.address());
 }
 
 void Scheduler::Shutdown() {
@@ -298,7 +317,9 @@ void Scheduler::Shutdown() {
 
 namespace detail {
 
-void StartChildRoutine(Routine child, RoutineWait& wait) { World::Current().GetScheduler().StartChild(std::move(child), wait); }
+void StartChildRoutine(Routine child, RoutineWait& wait) {
+    World::Current().GetScheduler().StartChild(std::move(child), wait);
+}
 
 void FillWait(RoutineWait& wait, RoutineWait::Kind kind, double seconds) {
     const Clock& c = World::Current().Time();
@@ -317,7 +338,9 @@ long long ScheduleResumeNextFrame(std::coroutine_handle<> handle) {
 void CancelResume(long long id) {
     if (World* w = World::TryCurrent()) w->GetScheduler().Cancel(id);
 }
-long long PostResume(std::coroutine_handle<> handle) { return World::Current().GetScheduler().Post(handle); }
+long long PostResume(std::coroutine_handle<> handle) {
+    return World::Current().GetScheduler().Post(handle);
+}
 void TrackRoot(std::coroutine_handle<> handle, bool add) {
     if (World* w = World::TryCurrent()) w->GetScheduler().TrackRoot(handle, add);
 }
@@ -329,7 +352,9 @@ std::string ClassPrefix(const std::type_info& type, const void*) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-void LogEscaped(const std::string& prefix, std::exception_ptr error) { Log::Error("{0}: {1}", prefix, Describe(error)); }
+void LogEscaped(const std::string& prefix, std::exception_ptr error) {
+    Log::Error("{0}: {1}", prefix, Describe(error));
+}
 
 }  // namespace detail
 }  // namespace engine

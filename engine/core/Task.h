@@ -102,7 +102,9 @@ private:
     struct Awaiter {
         Handle handle;
         bool await_ready() const noexcept { return !handle || handle.promise().finished; }
-        void await_suspend(std::coroutine_handle<> awaiting) noexcept { handle.promise().continuation = awaiting; }
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+            handle.promise().continuation = awaiting;
+        }
         decltype(auto) await_resume() {
             if (!handle) throw std::logic_error("Task: awaited an empty task");
             auto& p = handle.promise();
@@ -129,6 +131,8 @@ template <class T>
 Task<T> FromResult(T value) {
     co_return value;
 }
-inline Task<> CompletedTask() { co_return; }
+inline Task<> CompletedTask() {
+    co_return;
+}
 
 }  // namespace engine

@@ -38,8 +38,10 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 
 void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (worldSpace) rotation(q * rotation());
-    else mLocalRotation = mLocalRotation * q;
+    if (worldSpace)
+        rotation(q * rotation());
+    else
+        mLocalRotation = mLocalRotation * q;
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 upVector) {
@@ -78,8 +80,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 s = lossyScale();
     World& world = GetWorld();
     GameObject& go = gameObject();
-    if (mParent) std::erase(mParent->mChildren, this);
-    else world.RemoveRoot(go);
+    if (mParent)
+        std::erase(mParent->mChildren, this);
+    else
+        world.RemoveRoot(go);
     mParent = newParent;
     if (mParent) {
         mParent->mChildren.push_back(this);

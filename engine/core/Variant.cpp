@@ -38,8 +38,12 @@ std::string Variant::Describe() const {
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
         std::string operator()(Vector2 v) const { return fmt::format("({}, {})", v.x, v.y); }
         std::string operator()(Vector3 v) const { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
-        std::string operator()(Quaternion q) const { return fmt::format("({}, {}, {}, {})", q.x, q.y, q.z, q.w); }
-        std::string operator()(Color c) const { return fmt::format("RGBA({}, {}, {}, {})", c.r, c.g, c.b, c.a); }
+        std::string operator()(Quaternion q) const {
+            return fmt::format("({}, {}, {}, {})", q.x, q.y, q.z, q.w);
+        }
+        std::string operator()(Color c) const {
+            return fmt::format("RGBA({}, {}, {}, {})", c.r, c.g, c.b, c.a);
+        }
         std::string operator()(ObjectId id) const { return fmt::format("object#{}", id.value); }
         std::string operator()(const Bytes& b) const { return fmt::format("bytes[{}]", b.size()); }
         std::string operator()(const Array& a) const { return fmt::format("array[{}]", a.size()); }

@@ -50,9 +50,13 @@ public:
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(mValue); }
     template <class T>
-    bool Is() const { return std::holds_alternative<T>(mValue); }
+    bool Is() const {
+        return std::holds_alternative<T>(mValue);
+    }
     template <class T>
-    const T* Get() const { return std::get_if<T>(&mValue); }
+    const T* Get() const {
+        return std::get_if<T>(&mValue);
+    }
     const Storage& Value() const { return mValue; }
 
     // Numeric views accept bool, integer and real; they fail for anything else.

@@ -30,8 +30,12 @@ void Guarded(Behaviour& b, F&& f) {
 
 }  // namespace
 
-Object* FindLiveObject(const World* world, int instanceId) { return world ? world->FindObject(instanceId) : nullptr; }
-World* CurrentWorldOrNull() { return gCurrent; }
+Object* FindLiveObject(const World* world, int instanceId) {
+    return world ? world->FindObject(instanceId) : nullptr;
+}
+World* CurrentWorldOrNull() {
+    return gCurrent;
+}
 
 World::World() = default;
 
@@ -44,13 +48,18 @@ World& World::Current() {
     assert(gCurrent && "no current world");
     return *gCurrent;
 }
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() {
+    return gCurrent;
+}
 
-World::Scope::Scope(World& world) : mPrevious(gCurrent) { gCurrent = &world; }
-World::Scope::~Scope() { gCurrent = mPrevious; }
+World::Scope::Scope(World& world) : mPrevious(gCurrent) {
+    gCurrent = &world;
+}
+World::Scope::~Scope() {
+    gCurrent = mPrevious;
+}
 
 void World::Teardown() {
-    mTearingDown = true;
     for (GameObject* root : RootObjects()) Destroy(root);
     EndOfFrameDestruction();
     mScheduler.Shutdown();
@@ -73,22 +82,22 @@ void World::Step(double dt) {
     mClock.deltaTime = dt * mClock.timeScale;
     mClock.time += mClock.deltaTime;
 
-    ForServices([](WorldService& s) { s.NetworkReceive(); });        // 1. network delivery
-    FixedSteps(mClock.deltaTime);                                      // 2. fixed steps and physics
-    ForServices([](WorldService& s) { s.PointerEvents(); });         // 3. pointer events
-    StartPending();                                                    // 4. Start
-    ForBehaviours(&Behaviour::Update);                                 // 5. Update
-    ForServices([](WorldService& s) { s.BeforeRoutines(); });        // 6. scene activation,
-    mScheduler.StepRoutines(false);                                    //    routines,
-    mScheduler.RunTimers();                                            //    timers, invokes, posts
+    ForServices([](WorldService& s) { s.NetworkReceive(); });  // 1. network delivery
+    FixedSteps(mClock.deltaTime);                              // 2. fixed steps and physics
+    ForServices([](WorldService& s) { s.PointerEvents(); });   // 3. pointer events
+    StartPending();                                            // 4. Start
+    ForBehaviours(&Behaviour::Update);                         // 5. Update
+    ForServices([](WorldService& s) { s.BeforeRoutines(); });  // 6. scene activation,
+    mScheduler.StepRoutines(false);                            //    routines,
+    mScheduler.RunTimers();                                    //    timers, invokes, posts
     float dtf = static_cast<float>(mClock.deltaTime);
-    ForServices([dtf](WorldService& s) { s.Animate(dtf); });         // 7. animators
-    ForServices([](WorldService& s) { s.Tweens(); });                // 8. tweens
-    ForBehaviours(&Behaviour::LateUpdate);                             // 9. LateUpdate
-    ForServices([](WorldService& s) { s.Draw(); });                  // 10. drawing
-    mScheduler.StepRoutines(true);                                     // 11. end-of-frame routines
-    EndOfFrameDestruction();                                           // 12. destruction
-    ForServices([](WorldService& s) { s.NetworkSend(); });           // 13. network send
+    ForServices([dtf](WorldService& s) { s.Animate(dtf); });  // 7. animators
+    ForServices([](WorldService& s) { s.Tweens(); });         // 8. tweens
+    ForBehaviours(&Behaviour::LateUpdate);                    // 9. LateUpdate
+    ForServices([](WorldService& s) { s.Draw(); });           // 10. drawing
+    mScheduler.StepRoutines(true);                            // 11. end-of-frame routines
+    EndOfFrameDestruction();                                  // 12. destruction
+    ForServices([](WorldService& s) { s.NetworkSend(); });    // 13. network send
 }
 
 void World::RunFor(double seconds, double dt) {
@@ -175,7 +184,9 @@ int World::RegisterObject(Object& object) {
     return id;
 }
 
-void World::UnregisterObject(int instanceId) { mObjects.erase(instanceId); }
+void World::UnregisterObject(int instanceId) {
+    mObjects.erase(instanceId);
+}
 
 Object* World::FindObject(int instanceId) const {
     auto it = mObjects.find(instanceId);
@@ -191,9 +202,13 @@ void World::AddRoot(GameObject& object) {
     if (std::find(mRoots.begin(), mRoots.end(), &object) == mRoots.end()) mRoots.push_back(&object);
 }
 
-void World::RemoveRoot(GameObject& object) { std::erase(mRoots, &object); }
+void World::RemoveRoot(GameObject& object) {
+    std::erase(mRoots, &object);
+}
 
-std::vector<GameObject*> World::RootObjects() const { return mRoots; }
+std::vector<GameObject*> World::RootObjects() const {
+    return mRoots;
+}
 
 void World::RegisterBehaviour(Behaviour& behaviour) {
     behaviour.mCreatedFrame = mClock.frameCount;
@@ -222,7 +237,8 @@ void World::NotifyPause(bool paused) {
 
 void World::NotifyQuit() {
     for (size_t i = 0; i < mBehaviours.size(); ++i)
-        if (Behaviour* b = mBehaviours[i]; b && b->isActiveAndEnabled()) Guarded(*b, [b] { b->OnApplicationQuit(); });
+        if (Behaviour* b = mBehaviours[i]; b && b->isActiveAndEnabled())
+            Guarded(*b, [b] { b->OnApplicationQuit(); });
 }
 
 // ----- activation -----
@@ -232,7 +248,9 @@ void World::ActivateNew(GameObject& object) {
     ApplyActivation(object, parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
-void World::OnActiveChanged(GameObject& object) { ActivateNew(object); }
+void World::OnActiveChanged(GameObject& object) {
+    ActivateNew(object);
+}
 
 void World::ApplyActivation(GameObject& object, bool parentActive) {
     bool active = parentActive && object.mActiveSelf && !object.IsDestroying();
@@ -304,7 +322,8 @@ void World::EndOfFrameDestruction() {
     if (!mDelayedDestroy.empty()) {
         std::vector<std::pair<double, int>> keep;
         std::vector<int> due;
-        for (auto& [time, id] : mDelayedDestroy) (time <= mClock.time + kTimeEpsilon ? due.push_back(id) : keep.push_back({time, id}));
+        for (auto& [time, id] : mDelayedDestroy)
+            (time <= mClock.time + kTimeEpsilon ? due.push_back(id) : keep.push_back({time, id}));
         mDelayedDestroy = std::move(keep);
         for (int id : due) Destroy(FindObject(id));
     }
@@ -335,7 +354,8 @@ void World::EndOfFrameDestruction() {
         for (Component* c : components) {
             GameObject& owner = c->gameObject();
             if (owner.IsDestroying()) continue;
-            std::erase_if(owner.mComponents, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner.mComponents,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (GameObject* go : objects) {
             Transform& t = go->transform();
@@ -347,12 +367,14 @@ void World::EndOfFrameDestruction() {
     }
 }
 
-void World::MarkDestroying(Object& object, std::vector<GameObject*>& objects, std::vector<Component*>& components) {
+void World::MarkDestroying(Object& object, std::vector<GameObject*>& objects,
+                           std::vector<Component*>& components) {
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         if (std::find(objects.begin(), objects.end(), go) != objects.end()) return;
         go->mDestroying = true;
         // Children first, so that a parent's OnDestroy still finds nothing half-gone below it.
-        for (Transform* child : go->transform().children()) MarkDestroying(child->gameObject(), objects, components);
+        for (Transform* child : go->transform().children())
+            MarkDestroying(child->gameObject(), objects, components);
         objects.push_back(go);
         for (auto& c : go->mComponents) {
             c->mDestroying = true;
@@ -369,17 +391,37 @@ void World::MarkDestroying(Object& object, std::vector<GameObject*>& objects, st
 
 namespace Time {
 namespace {
-const Clock& C() { return World::Current().Time(); }
+const Clock& C() {
+    return World::Current().Time();
+}
 }  // namespace
-float time() { return static_cast<float>(C().inFixedStep ? C().fixedTime : C().time); }
-float deltaTime() { return static_cast<float>(C().inFixedStep ? C().fixedDeltaTime : C().deltaTime); }
-float unscaledTime() { return static_cast<float>(C().unscaledTime); }
-float unscaledDeltaTime() { return static_cast<float>(C().unscaledDeltaTime); }
-float realtimeSinceStartup() { return static_cast<float>(C().unscaledTime); }
-float fixedDeltaTime() { return static_cast<float>(C().fixedDeltaTime); }
-float timeScale() { return static_cast<float>(C().timeScale); }
-void timeScale(float value) { World::Current().MutableTime().timeScale = value < 0 ? 0 : value; }
-long long frameCount() { return C().frameCount; }
+float time() {
+    return static_cast<float>(C().inFixedStep ? C().fixedTime : C().time);
+}
+float deltaTime() {
+    return static_cast<float>(C().inFixedStep ? C().fixedDeltaTime : C().deltaTime);
+}
+float unscaledTime() {
+    return static_cast<float>(C().unscaledTime);
+}
+float unscaledDeltaTime() {
+    return static_cast<float>(C().unscaledDeltaTime);
+}
+float realtimeSinceStartup() {
+    return static_cast<float>(C().unscaledTime);
+}
+float fixedDeltaTime() {
+    return static_cast<float>(C().fixedDeltaTime);
+}
+float timeScale() {
+    return static_cast<float>(C().timeScale);
+}
+void timeScale(float value) {
+    World::Current().MutableTime().timeScale = value < 0 ? 0 : value;
+}
+long long frameCount() {
+    return C().frameCount;
+}
 }  // namespace Time
 
 }  // namespace engine

@@ -143,7 +143,8 @@ private:
     void ForBehaviours(void (Behaviour::*hook)());
     void ApplyActivation(GameObject& object, bool parentActive);
     void EndOfFrameDestruction();
-    void MarkDestroying(Object& object, std::vector<GameObject*>& objects, std::vector<Component*>& components);
+    void MarkDestroying(Object& object, std::vector<GameObject*>& objects,
+                        std::vector<Component*>& components);
     void DestroyComponent(Component& component);
     void Teardown();
 
@@ -165,7 +166,6 @@ private:
     int mNextScene = 2;
     bool mQuitRequested = false;
     bool mCaptureLog = false;
-    bool mTearingDown = false;
     std::vector<std::string> mCapturedLog;
 };
 

@@ -8,14 +8,14 @@ namespace engine {
 class WorldService {
 public:
     virtual ~WorldService() = default;
-    virtual void NetworkReceive() {}         // step 1
+    virtual void NetworkReceive() {}            // step 1
     virtual void PhysicsStep(float fixedDt) {}  // step 2, after FixedUpdate of each fixed step
-    virtual void PointerEvents() {}          // step 3
-    virtual void BeforeRoutines() {}         // step 6, before routines and timers (scene activation)
-    virtual void Animate(float dt) {}        // step 7
-    virtual void Tweens() {}                 // step 8
-    virtual void Draw() {}                   // step 10
-    virtual void NetworkSend() {}            // step 13
+    virtual void PointerEvents() {}             // step 3
+    virtual void BeforeRoutines() {}            // step 6, before routines and timers (scene activation)
+    virtual void Animate(float dt) {}           // step 7
+    virtual void Tweens() {}                    // step 8
+    virtual void Draw() {}                      // step 10
+    virtual void NetworkSend() {}               // step 13
 };
 
 }  // namespace engine

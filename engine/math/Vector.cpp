@@ -26,7 +26,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     float denom = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
@@ -39,7 +41,8 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Dot(axis, Cross(from, to)) < 0 ? -angle : angle;
 }
 
-Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
     float currentMag = current.Magnitude(), targetMag = target.Magnitude();
     if (currentMag < 1e-6f || targetMag < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
     float angle = Angle(current, target) * Mathf::Deg2Rad;
@@ -47,7 +50,8 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
     if (angle < 1e-6f) return target.Normalized() * newMag;
     float step = std::min(maxRadiansDelta, angle);
     Vector3 axis = Cross(current, target);
-    if (axis.SqrMagnitude() < 1e-12f) axis = Cross(current, std::fabs(current.y) < 0.99f * currentMag ? Up() : Right());
+    if (axis.SqrMagnitude() < 1e-12f)
+        axis = Cross(current, std::fabs(current.y) < 0.99f * currentMag ? Up() : Right());
     Vector3 dir = Quaternion::AngleAxis(step * Mathf::Rad2Deg, axis) * current.Normalized();
     return dir * newMag;
 }

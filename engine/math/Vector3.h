@@ -57,7 +57,8 @@ struct Vector3 {
     static float Angle(Vector3 from, Vector3 to);
     // Angle in degrees from `from` to `to` around `axis`, signed by the axis.
     static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
-    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
+    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                                 float maxMagnitudeDelta);
     static Vector3 Slerp(Vector3 a, Vector3 b, float t);
     static constexpr Vector3 Min(Vector3 a, Vector3 b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
@@ -67,6 +68,8 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 }  // namespace engine

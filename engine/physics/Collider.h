@@ -2,8 +2,8 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

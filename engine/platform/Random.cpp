@@ -12,10 +12,14 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
-Random::Random() { Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())); }
+Random::Random() {
+    Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
 
 void Random::Seed(uint64_t seed) {
     for (auto& s : mState) s = SplitMix(seed);
@@ -54,10 +58,10 @@ Vector3 Random::InsideUnitSphere() {
 
 std::string Random::NewGuid() {
     uint64_t a = Next(), b = Next();
-    a = (a & ~0xF000ULL) | 0x4000ULL;                             // version 4
-    b = (b & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;      // variant 1
-    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFFF, b >> 48,
-                       b & 0xFFFFFFFFFFFFULL);
+    a = (a & ~0xF000ULL) | 0x4000ULL;                         // version 4
+    b = (b & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // variant 1
+    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFFF,
+                       b >> 48, b & 0xFFFFFFFFFFFFULL);
 }
 
 }  // namespace engine

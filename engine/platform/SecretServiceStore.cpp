@@ -13,7 +13,9 @@ namespace {
 
 const SecretSchema* Schema() {
     static const SecretSchema schema = {
-        "org.tumbleroo.Credentials", SECRET_SCHEMA_NONE, {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+        "org.tumbleroo.Credentials",
+        SECRET_SCHEMA_NONE,
+        {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
     return &schema;
 }
 
@@ -22,8 +24,8 @@ public:
     bool Write(std::string_view name, std::string_view secret) override {
         GError* error = nullptr;
         std::string n(name), s(secret);
-        bool ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("Tumbleroo " + n).c_str(), s.c_str(),
-                                             nullptr, &error, "name", n.c_str(), nullptr);
+        bool ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("Tumbleroo " + n).c_str(),
+                                             s.c_str(), nullptr, &error, "name", n.c_str(), nullptr);
         if (error) {
             Log::Error("CredentialStore: {0}", error->message);
             g_error_free(error);

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Settings::Settings(std::filesystem::path file) : mFile(std::move(file)) { Load(); }
+Settings::Settings(std::filesystem::path file) : mFile(std::move(file)) {
+    Load();
+}
 
 void Settings::Load() {
     std::ifstream in(mFile);
@@ -22,9 +24,12 @@ void Settings::Load() {
         if (!entry.is_object() || !entry.contains("t") || !entry.contains("v")) continue;
         const std::string kind = entry["t"].is_string() ? entry["t"].get<std::string>() : "";
         const auto& v = entry["v"];
-        if (kind == "i" && v.is_number_integer()) mValues[key] = v.get<int>();
-        else if (kind == "f" && v.is_number()) mValues[key] = v.get<float>();
-        else if (kind == "s" && v.is_string()) mValues[key] = v.get<std::string>();
+        if (kind == "i" && v.is_number_integer())
+            mValues[key] = v.get<int>();
+        else if (kind == "f" && v.is_number())
+            mValues[key] = v.get<float>();
+        else if (kind == "s" && v.is_string())
+            mValues[key] = v.get<std::string>();
     }
 }
 
@@ -32,9 +37,12 @@ void Settings::Save() const {
     if (mFile.empty()) return;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : mValues) {
-        if (auto i = std::get_if<int>(&value)) doc[key] = {{"t", "i"}, {"v", *i}};
-        else if (auto f = std::get_if<float>(&value)) doc[key] = {{"t", "f"}, {"v", *f}};
-        else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
+        if (auto i = std::get_if<int>(&value))
+            doc[key] = {{"t", "i"}, {"v", *i}};
+        else if (auto f = std::get_if<float>(&value))
+            doc[key] = {{"t", "f"}, {"v", *f}};
+        else
+            doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
     }
     std::error_code ec;
     std::filesystem::create_directories(mFile.parent_path(), ec);
@@ -89,7 +97,9 @@ void Settings::SetString(std::string_view key, std::string_view value) {
     Save();
 }
 
-bool Settings::HasKey(std::string_view key) const { return mValues.find(key) != mValues.end(); }
+bool Settings::HasKey(std::string_view key) const {
+    return mValues.find(key) != mValues.end();
+}
 
 void Settings::DeleteKey(std::string_view key) {
     if (auto it = mValues.find(key); it != mValues.end()) {
@@ -104,7 +114,8 @@ void Settings::DeleteAll() {
 }
 
 std::filesystem::path Settings::DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tumbleroo";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tumbleroo";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tumbleroo";
     return std::filesystem::current_path() / ".tumbleroo";

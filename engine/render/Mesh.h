@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Vector2.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
-#include <limits>
 #include <array>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"

@@ -14,7 +14,9 @@ namespace tumbleroo::test {
 
 // Google's protoc, the oracle our wire bytes are checked against: found when the build was
 // configured, empty on a machine without it (the oracle tests then skip).
-inline std::string ProtocPath() { return TUMBLEROO_PROTOC; }
+inline std::string ProtocPath() {
+    return TUMBLEROO_PROTOC;
+}
 
 struct ProtocResult {
     bool ok = false;
@@ -24,9 +26,11 @@ struct ProtocResult {
 
 // Runs protoc with `args`, `input` on its standard input. With a .proto file, its folder is the
 // include path and the file is named after the arguments (for --encode and --decode).
-inline ProtocResult RunProtoc(const std::string& args, std::string_view input, const std::string& protoFile = "") {
+inline ProtocResult RunProtoc(const std::string& args, std::string_view input,
+                              const std::string& protoFile = "") {
     static int counter = 0;  // names this process's scratch files apart
-    std::string base = ::testing::TempDir() + "protoc_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    std::string base =
+        ::testing::TempDir() + "protoc_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     {
         std::ofstream in(base + ".in", std::ios::binary);
         in.write(input.data(), static_cast<std::streamsize>(input.size()));

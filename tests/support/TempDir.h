@@ -15,7 +15,8 @@ public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "tumbleroo";
-        mPath = std::filesystem::temp_directory_path() / ("tumbleroo-" + name + "-" + std::to_string(::getpid()));
+        mPath =
+            std::filesystem::temp_directory_path() / ("tumbleroo-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mPath);
         std::filesystem::create_directories(mPath);
     }

@@ -17,14 +17,16 @@ namespace {
 void Validate(const fs::path& root, std::vector<std::string>& errors) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) return;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         std::string name = it->path().filename().string();
         auto bytes = engine::ReadFileBytes(it->path());
         std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         std::string error;
         bool isTemplate = name.ends_with(".prefab.json"), isScene = name.ends_with(".scene.json");
-        if (isTemplate && !engine::ObjectTemplate::Parse(text, it->path().string(), error)) errors.push_back(error);
+        if (isTemplate && !engine::ObjectTemplate::Parse(text, it->path().string(), error))
+            errors.push_back(error);
         if (isScene && !engine::SceneAsset::Parse(text, it->path().string(), error)) errors.push_back(error);
     }
 }
@@ -33,7 +35,8 @@ int CopyTree(const fs::path& from, const fs::path& to, std::vector<std::string>&
     int count = 0;
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return 0;
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().filename() == ".keep") continue;
         fs::path target = to / it->path().lexically_relative(from);
         fs::create_directories(target.parent_path(), ec);

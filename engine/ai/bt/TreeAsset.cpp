@@ -159,18 +159,19 @@ bool ValidateTreeAsset(std::string_view text, std::string& error) {
 }
 
 namespace {
-const AssetLoaderRegistration kTreeLoader{{"tree.json", typeid(TreeAssetFile),
-    [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
-        std::string error;
-        auto definition = ParseTreeAsset({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
-        if (!definition) {
-            Log::Error("BehaviorTree: {0}: {1}", source, error);
-            return nullptr;
-        }
-        auto asset = std::make_shared<TreeAssetFile>();
-        asset->Definition = std::move(*definition);
-        return asset;
-    }}};
+const AssetLoaderRegistration kTreeLoader{
+    {"tree.json", typeid(TreeAssetFile),
+     [](const std::vector<uint8_t>& bytes, const std::string& source) -> std::shared_ptr<Asset> {
+         std::string error;
+         auto definition = ParseTreeAsset({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
+         if (!definition) {
+             Log::Error("BehaviorTree: {0}: {1}", source, error);
+             return nullptr;
+         }
+         auto asset = std::make_shared<TreeAssetFile>();
+         asset->Definition = std::move(*definition);
+         return asset;
+     }}};
 }  // namespace
 
 }  // namespace engine::bt

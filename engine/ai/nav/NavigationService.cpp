@@ -9,12 +9,13 @@
 
 namespace engine::nav {
 namespace {
-const AssetLoaderRegistration kNavMeshLoader{{"navmesh.bytes", typeid(NavMeshAsset),
-    [](const std::vector<uint8_t>& bytes, const std::string&) -> std::shared_ptr<Asset> {
-        auto asset = std::make_shared<NavMeshAsset>();
-        asset->Bytes = bytes;
-        return asset;
-    }}};
+const AssetLoaderRegistration kNavMeshLoader{
+    {"navmesh.bytes", typeid(NavMeshAsset),
+     [](const std::vector<uint8_t>& bytes, const std::string&) -> std::shared_ptr<Asset> {
+         auto asset = std::make_shared<NavMeshAsset>();
+         asset->Bytes = bytes;
+         return asset;
+     }}};
 }  // namespace
 
 bool NavigationService::LoadNavMesh(std::span<const std::uint8_t> bytes) {
@@ -53,8 +54,10 @@ void NavigationService::BeforeRoutines() {
         mSceneGeneration = scenes->SceneGeneration();
         auto stored = std::dynamic_pointer_cast<NavMeshAsset>(
             world.Get<Resources>().LoadScene(scenes->ActiveSceneName(), typeid(NavMeshAsset)));
-        if (stored) LoadNavMesh(stored->Bytes);
-        else ClearNavMesh();
+        if (stored)
+            LoadNavMesh(stored->Bytes);
+        else
+            ClearNavMesh();
     }
     const long long frame = Time::frameCount();
     // Callbacks may ask for new paths; those wait for the next frame.

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/Resources.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include "engine/assets/Resources.h"
 
 #include <cmath>
 #include <optional>
@@ -14,8 +14,8 @@
 #include "engine/ai/nav/PathRequester.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "tests/engine/ai/ArenaFixture.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "tests/engine/ai/ArenaFixture.h"
 #include "tests/engine/ai/BtFixture.h"
 
 namespace engine {
@@ -152,7 +152,8 @@ TEST(AiTreeAssets, ATreeNamedInATemplateComesFromTheCatalogue) {
     fs::path root = fs::temp_directory_path() / "tumbleroo-ai-tree-assets";
     fs::remove_all(root);
     fs::create_directories(root / "resources/AI");
-    std::ofstream(root / "resources/AI/Hunter.tree.json") << bt::test::Asset(bt::test::Node("Repeater", {bt::test::Leaf("Act", "x")}));
+    std::ofstream(root / "resources/AI/Hunter.tree.json")
+        << bt::test::Asset(bt::test::Node("Repeater", {bt::test::Leaf("Act", "x")}));
     world.Get<Resources>().Mount(root);
 
     GameObject& monster = GameObject::Create("Monster");

@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/anim/StringHash.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflect.h"
-#include "engine/assets/Resources.h"
 #include "tests/engine/anim/AnimatorFixture.h"
 #include "tests/support/TempDir.h"
 

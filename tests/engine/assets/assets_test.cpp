@@ -34,14 +34,23 @@ struct Panel : Behaviour {
     void OnClose() { ++clicks; }
 };
 
-const auto kReg = (Reflect<Clickable>("Clickable").Base<Behaviour>().Field("target", &Clickable::target).Field("method", &Clickable::method),
-                   Reflect<Panel>("Panel").Base<Behaviour>().Field("width", &Panel::width).Field("title", &Panel::title).Method("OnClose", &Panel::OnClose), 0);
+const auto kReg = (Reflect<Clickable>("Clickable")
+                       .Base<Behaviour>()
+                       .Field("target", &Clickable::target)
+                       .Field("method", &Clickable::method),
+                   Reflect<Panel>("Panel")
+                       .Base<Behaviour>()
+                       .Field("width", &Panel::width)
+                       .Field("title", &Panel::title)
+                       .Method("OnClose", &Panel::OnClose),
+                   0);
 
 class Assets : public tumbleroo::test::WorldFixture {
 protected:
     Assets() {
-        root = fs::temp_directory_path() / ("tumbleroo-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("tumbleroo-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         Write("resources/UI/MessageWnd.prefab.json", R"({
           "name": "MessageWnd",

@@ -30,8 +30,8 @@ TEST_F(Lifecycle, CallbacksRunInFrameOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"A.Awake@0", "A.OnEnable@0"}));  // synchronous at creation
     Frame();
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"A.Awake@0", "A.OnEnable@0", "A.Start@1", "A.Update@1", "A.LateUpdate@1",
-                                             "A.Update@2", "A.LateUpdate@2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A.Awake@0", "A.OnEnable@0", "A.Start@1", "A.Update@1",
+                                             "A.LateUpdate@1", "A.Update@2", "A.LateUpdate@2"}));
 }
 
 TEST_F(Lifecycle, StartComesOnALaterFrameThanCreation) {
@@ -54,7 +54,8 @@ TEST_F(Lifecycle, StartComesOnALaterFrameThanCreation) {
     s.out = trace;
     Frame();  // frame 2: Spawner starts and updates, B is created
     Frame();  // frame 3: B starts
-    EXPECT_EQ(log, (std::vector<std::string>{"B.Awake@2", "B.OnEnable@2", "B.Start@3", "B.Update@3", "B.LateUpdate@3"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"B.Awake@2", "B.OnEnable@2", "B.Start@3", "B.Update@3",
+                                             "B.LateUpdate@3"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectsGetNoCallbacksAndWakeOnActivation) {

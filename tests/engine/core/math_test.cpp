@@ -21,7 +21,9 @@ TEST(Math, RotationsFollowTheLeftHandedYUpConvention) {
     ExpectNear(Quaternion::LookRotation({1, 0, 1}) * Vector3::Forward(), Vector3(1, 0, 1).Normalized());
     ExpectNear(Quaternion::Euler(30, 200, 10).EulerAngles(), {30, 200, 10});
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::Euler(0, 45, 0)), 45, 1e-3);
-    ExpectNear(Quaternion::RotateTowards(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 30).EulerAngles(), {0, 30, 0});
+    ExpectNear(
+        Quaternion::RotateTowards(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 30).EulerAngles(),
+        {0, 30, 0});
 }
 
 TEST(Math, ScalarAndVectorHelpers) {

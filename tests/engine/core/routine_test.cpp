@@ -47,7 +47,8 @@ public:
     }
 };
 
-const auto kReg = Reflect<Waiter>("Waiter").Base<Behaviour>().Method("Named", &Waiter::Named).Method("Tick", &Waiter::Tick);
+const auto kReg =
+    Reflect<Waiter>("Waiter").Base<Behaviour>().Method("Named", &Waiter::Named).Method("Tick", &Waiter::Tick);
 
 class Routines : public tumbleroo::test::WorldFixture {
 protected:

@@ -41,7 +41,8 @@ TEST_F(Tasks, RunSynchronouslyUntilTheFirstUnfinishedAwait) {
         co_return a + b;
     };
     Task<int> t = outer();
-    EXPECT_EQ(trace, (std::vector<std::string>{"outer-start", "immediate", "after-immediate", "delayed-start"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"outer-start", "immediate", "after-immediate", "delayed-start"}));
     EXPECT_FALSE(t.IsDone());
     Run(0.49);
     EXPECT_FALSE(t.IsDone());
@@ -97,9 +98,7 @@ TEST_F(Tasks, TaskSourceResumesInTheFrameNotInsideTheProducer) {
 }
 
 TEST_F(Tasks, DroppingAnUnfinishedTaskCancelsItsWait) {
-    {
-        Task<int> t = Delayed(0.1, 1);
-    }
+    { Task<int> t = Delayed(0.1, 1); }
     Run(0.3);
     EXPECT_EQ(trace, std::vector<std::string>{"delayed-start"});
 }

@@ -75,7 +75,8 @@ TEST(Worlds, ServicesRunAtTheirStepsAndFixedStepsFollowGameTime) {
     std::vector<std::string> calls;
     w.Emplace<Recording>(&calls);
     w.Step(0.05);  // two fixed steps of 0.02 s, 0.01 s carried over
-    EXPECT_EQ(calls, (std::vector<std::string>{"net-in", "physics", "physics", "animate", "tweens", "net-out"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"net-in", "physics", "physics", "animate", "tweens", "net-out"}));
     calls.clear();
     w.Step(0.01);
     EXPECT_EQ(calls, (std::vector<std::string>{"net-in", "physics", "animate", "tweens", "net-out"}));

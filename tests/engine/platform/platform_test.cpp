@@ -41,9 +41,7 @@ TEST(Settings, SurviveARestartOnTheSameDirectory) {
 TEST(Settings, ACorruptFileStartsEmpty) {
     fs::path dir = fs::temp_directory_path() / "tumbleroo-settings-corrupt";
     fs::create_directories(dir);
-    {
-        std::ofstream(dir / "settings.json") << "{not json";
-    }
+    { std::ofstream(dir / "settings.json") << "{not json"; }
     World w;
     World::Scope s(w);
     auto& settings = w.Emplace<Settings>(dir / "settings.json");
@@ -125,7 +123,8 @@ TEST(AnalyticsClient, RecordsItsNoticesLocally) {
     analytics.Resume();
     analytics.SetUser("1001");
     analytics.Stop();
-    EXPECT_EQ(analytics.Events(), (std::vector<std::string>{"start abcdefgh12345678", "pause", "resume", "user 1001", "stop"}));
+    EXPECT_EQ(analytics.Events(),
+              (std::vector<std::string>{"start abcdefgh12345678", "pause", "resume", "user 1001", "stop"}));
     std::ifstream in(dir / "analytics.log");
     std::string first;
     std::getline(in, first);

@@ -18,7 +18,8 @@ TEST_F(UiAssets, SpritesClipsMixersAndStylesComeFromTheCatalogue) {
     dir.Write("resources/UI/Bad.sprite.json", R"({"width": "wide"})");
     dir.Write("resources/Sound/Fx_UI_Press.clip.json", R"({"length": 0.4})");
     dir.Write("resources/Sound/Main.mixer.json", R"({"exposed": {"Music": 0, "SoundEffect": -10}})");
-    dir.Write("resources/UI/Styles.styles.json", R"({"styles": [{"name": "title", "opening": "<b>", "closing": "</b>"}]})");
+    dir.Write("resources/UI/Styles.styles.json",
+              R"({"styles": [{"name": "title", "opening": "<b>", "closing": "</b>"}]})");
     auto& res = world.Get<engine::Resources>();
     res.Mount(dir.Path());
     auto icon = res.Load<engine::Sprite>("UI/Icon");
@@ -31,7 +32,8 @@ TEST_F(UiAssets, SpritesClipsMixersAndStylesComeFromTheCatalogue) {
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->length(), 0.4f);
     std::shared_ptr<engine::AudioClip> named;
-    EXPECT_TRUE(engine::VariantTraits<std::shared_ptr<engine::AudioClip>>::From(engine::Variant("Sound/Fx_UI_Press"), named));
+    EXPECT_TRUE(engine::VariantTraits<std::shared_ptr<engine::AudioClip>>::From(
+        engine::Variant("Sound/Fx_UI_Press"), named));
     EXPECT_EQ(named, clip);
     EXPECT_TRUE(res.Load<engine::AudioMixer>("Sound/Main"));
     EXPECT_TRUE(res.Load<engine::TextStyleSheet>("UI/Styles"));
@@ -47,10 +49,11 @@ namespace {
 
 TEST_F(UiAssets, ATemplatesPositionPlacesARectangleUnlessItGivesAnAnchoredPosition) {
     std::string error;
-    auto tpl = engine::ObjectTemplate::Parse(R"({"name": "Wnd", "components": [{"type": "RectTransform"}], "children": [
+    auto tpl = engine::ObjectTemplate::Parse(
+        R"({"name": "Wnd", "components": [{"type": "RectTransform"}], "children": [
         {"name": "ByPosition", "position": [100, 50, 0], "components": [{"type": "RectTransform"}]},
         {"name": "ByAnchor", "position": [100, 50, 0], "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [-20, 30]}}]}]})",
-                                             "test", error);
+        "test", error);
     ASSERT_TRUE(tpl) << error;
     engine::GameObject* wnd = engine::Instantiate(*tpl);
     auto* byPosition = wnd->GetComponent<engine::RectTransform>("ByPosition");
@@ -60,7 +63,8 @@ TEST_F(UiAssets, ATemplatesPositionPlacesARectangleUnlessItGivesAnAnchoredPositi
     EXPECT_EQ(byAnchor->transform().localPosition(), engine::Vector3(-20, 30, 0));
     // A copy keeps where the original stood.
     engine::GameObject* copy = engine::Instantiate(*wnd);
-    EXPECT_EQ(copy->GetComponent<engine::RectTransform>("ByPosition")->anchoredPosition(), engine::Vector2(100, 50));
+    EXPECT_EQ(copy->GetComponent<engine::RectTransform>("ByPosition")->anchoredPosition(),
+              engine::Vector2(100, 50));
 }
 
 }  // namespace

@@ -80,8 +80,7 @@ protected:
             return 0;
         });
         ASSERT_TRUE(cluster.Client(0).Connect("memory", 5055, "tumbleroo", "1.0"));
-        ASSERT_TRUE(cluster.RunUntil(
-            [&] { return cluster.Client(0).IsConnectedAndReady(); }));
+        ASSERT_TRUE(cluster.RunUntil([&] { return cluster.Client(0).IsConnectedAndReady(); }));
         cluster.World(0).ClearCapturedLog();
     }
 

@@ -13,7 +13,9 @@ namespace {
 class ContentBuild : public ::testing::Test {
 protected:
     ContentBuild() {
-        root = fs::temp_directory_path() / ("tumbleroo-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() /
+               ("tumbleroo-content-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         Write("src/scenes/Login.scene.json", R"({"objects": [{"name": "LoginRoot"}]})");
         Write("src/resources/UI/Empty.prefab.json", R"({"name": "Empty", "children": [{"name": "Root"}]})");
@@ -35,7 +37,8 @@ TEST_F(ContentBuild, CopiesValidSources) {
 }
 
 TEST_F(ContentBuild, ABrokenTemplateFailsTheBuildNamingFileAndPath) {
-    Write("src/resources/UI/Bad.prefab.json", R"({"name": "Bad", "children": [{"name": "Root", "components": [{"type": "NoSuchWidget"}]}]})");
+    Write("src/resources/UI/Bad.prefab.json",
+          R"({"name": "Bad", "children": [{"name": "Root", "components": [{"type": "NoSuchWidget"}]}]})");
     auto report = Build(root / "src", root / "out");
     ASSERT_EQ(report.errors.size(), 1u);
     EXPECT_NE(report.errors[0].find("Bad.prefab.json"), std::string::npos);

@@ -24,19 +24,22 @@ engine::nav::NavBox WorldBox(const engine::BoxCollider& box) {
 
 }  // namespace
 
-int BuildSceneNavMeshes(const fs::path& sceneSources, const fs::path& sceneOutput, std::vector<std::string>& errors) {
+int BuildSceneNavMeshes(const fs::path& sceneSources, const fs::path& sceneOutput,
+                        std::vector<std::string>& errors) {
     std::error_code ec;
     if (!fs::is_directory(sceneSources, ec)) return 0;
     const int ground = engine::LayerMask::NameToLayer("Ground");
     const int obstruct = engine::LayerMask::NameToLayer("Obstruct");
     const int obstructBox = engine::LayerMask::NameToLayer("ObstructBox");
     int written = 0;
-    for (auto it = fs::recursive_directory_iterator(sceneSources, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(sceneSources, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::string file = it->path().filename().string();
         if (!it->is_regular_file() || !file.ends_with(".scene.json")) continue;
         auto bytes = engine::ReadFileBytes(it->path());
         std::string error;
-        auto scene = engine::SceneAsset::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, it->path().string(), error);
+        auto scene = engine::SceneAsset::Parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                               it->path().string(), error);
         if (!scene) continue;  // reported by the validation
         // The scene is built in a world of its own so that transforms and colliders are the ones the
         // client will have.
@@ -48,8 +51,10 @@ int BuildSceneNavMeshes(const fs::path& sceneSources, const fs::path& sceneOutpu
             for (engine::BoxCollider* box : root->GetComponentsInChildren<engine::BoxCollider>(true)) {
                 if (box->isTrigger()) continue;
                 int layer = box->gameObject().layer();
-                if (layer == ground) input.Ground.push_back(WorldBox(*box));
-                else if (layer == obstruct || layer == obstructBox) input.Obstacles.push_back(WorldBox(*box));
+                if (layer == ground)
+                    input.Ground.push_back(WorldBox(*box));
+                else if (layer == obstruct || layer == obstructBox)
+                    input.Obstacles.push_back(WorldBox(*box));
             }
         if (input.Ground.empty()) continue;
         std::string buildError;
@@ -63,9 +68,12 @@ int BuildSceneNavMeshes(const fs::path& sceneSources, const fs::path& sceneOutpu
         fs::path target = sceneOutput / relative.parent_path() / (stem + ".navmesh.bytes");
         fs::create_directories(target.parent_path(), ec);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(navmesh.data()), static_cast<std::streamsize>(navmesh.size()));
-        if (!out) errors.push_back(target.string() + ": cannot write");
-        else ++written;
+        out.write(reinterpret_cast<const char*>(navmesh.data()),
+                  static_cast<std::streamsize>(navmesh.size()));
+        if (!out)
+            errors.push_back(target.string() + ": cannot write");
+        else
+            ++written;
     }
     return written;
 }
