@@ -126,13 +126,4 @@ inline Task<void> TaskPromise<void>::get_return_object() {
 }
 }  // namespace detail
 
-// A task that is already finished with a value.
-template <class T>
-Task<T> FromResult(T value) {
-    co_return value;
-}
-inline Task<> CompletedTask() {
-    co_return;
-}
-
 }  // namespace engine

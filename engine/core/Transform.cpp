@@ -147,9 +147,5 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-void Transform::DetachChildren() {
-    auto children = mChildren;
-    for (Transform* c : children) c->SetParent(nullptr);
-}
 
 }  // namespace engine

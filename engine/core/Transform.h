@@ -55,12 +55,10 @@ public:
     const std::vector<Transform*>& children() const { return mChildren; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     // Child by path "A/B/C" of names, inactive children included; none when any step is missing.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
-    void DetachChildren();
 
 private:
     friend class GameObject;

@@ -108,10 +108,6 @@ void Settings::DeleteKey(std::string_view key) {
     }
 }
 
-void Settings::DeleteAll() {
-    mValues.clear();
-    Save();
-}
 
 std::filesystem::path Settings::DefaultDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

@@ -25,7 +25,6 @@ public:
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
-    void DeleteAll();
     void Save() const;
 
     const std::filesystem::path& File() const { return mFile; }
