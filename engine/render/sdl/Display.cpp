@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/sdl/detail/FontCache.h"
@@ -17,6 +18,7 @@
 #include "engine/render/sdl/detail/SpriteTextures.h"
 #include "engine/render/sdl/detail/UiDrawer.h"
 #include "engine/render/sdl/detail/WorldDrawer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -153,6 +155,8 @@ void Display::Draw() {
     const Vector2 lo = d.mapping.ToPixel({0, 0}), hi = d.mapping.ToPixel(d.reference);
     const Vector2 area[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
     d.painter->FillFan(area, kBackground);
+    // Windows opened after this frame's pointer step have not been laid out yet; draw them settled.
+    d.world->Get<EventSystem>().RefreshLayout();
     d.scene->Draw(*d.world, d.mapping);
     d.ui->Draw(*d.world, d.mapping);
     if (d.window)
