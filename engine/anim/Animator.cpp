@@ -241,16 +241,9 @@ void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, flo
     }
     LayerState& ls = mLayers[l];
     Playing destination{state, IsKeepTime(normalizedTimeOffset) ? 0.0 : double(normalizedTimeOffset)};
-    if (!(normalizedDuration > 0)) {
-        ls.current = destination;
-        ls.fading = false;
-        return;
-    }
-    ls.next = destination;
-    ls.fading = true;
-    ls.fadeElapsed = 0;
-    ls.fadeDuration = normalizedDuration * mController->Layers[l].States[ls.current.state].Length;
-    ls.transition = -1;
+    const auto& states = mController->Layers[l].States;
+    ls.StartFade(destination, normalizedDuration, ls.current.state >= 0 ? states[ls.current.state].Length : 0,
+                 -1);
 }
 
 // ----- the update -----
@@ -358,17 +351,8 @@ void Animator::StartTransition(int layer, int index) {
     LayerState& ls = mLayers[layer];
     Log::Debug("Animator: {0} layer {1}: {2} -> {3}", gameObject().name(), def.Name,
                def.States[ls.current.state].Name, def.States[t.To].Name);
-    Playing destination{t.To, t.Offset};
-    if (t.Duration <= 0) {
-        ls.current = destination;
-        ls.fading = false;
-        return;
-    }
-    ls.next = destination;
-    ls.fading = true;
-    ls.fadeElapsed = 0;
-    ls.fadeDuration = t.Duration * def.States[ls.current.state].Length;
-    ls.transition = index;
+    ls.StartFade(Playing{t.To, t.Offset}, t.Duration,
+                 ls.current.state >= 0 ? def.States[ls.current.state].Length : 0, index);
 }
 
 void Animator::RootMotionOf(int layer, const Playing& playing, Vector3& velocity, float& yaw) const {

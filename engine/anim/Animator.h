@@ -138,6 +138,22 @@ private:
         float fadeElapsed = 0;
         int transition = -1;  // the transition fading, -1 for a CrossFade call
         float weight = 1;
+
+        // Moves to the destination at once (no duration), or fades to it over the normalised
+        // duration, measured in lengths of the state it leaves.
+        void StartFade(Playing destination, float normalizedDuration, float sourceLength,
+                       int fadingTransition) {
+            if (!(normalizedDuration > 0)) {
+                current = destination;
+                fading = false;
+                return;
+            }
+            next = destination;
+            fading = true;
+            fadeElapsed = 0;
+            fadeDuration = normalizedDuration * sourceLength;
+            transition = fadingTransition;
+        }
     };
     struct IKGoal {
         Vector3 position;
