@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
@@ -13,6 +15,10 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
     float m = d.Magnitude();
     if (m <= maxDelta || m == 0.0f) return target;
     return current + d / m * maxDelta;
+}
+
+std::string Vector3::ToString() const {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", x, y, z);
 }
 
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -66,6 +67,9 @@ struct Vector3 {
     static constexpr Vector3 Max(Vector3 a, Vector3 b) {
         return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
     }
+
+    // "(0.13, -0.12, 1.00)": two decimals, the centimetre resolution of the game's stored vectors.
+    std::string ToString() const;
 };
 
 constexpr Vector3 operator*(float s, Vector3 v) {

@@ -1,11 +1,13 @@
 #include "tools/content/ContentBuild.h"
 
-#include "tools/content/navmesh/SceneNavMesh.h"
+#include <fstream>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
+#include "tools/content/actions/ActionBuilder.h"
 #include "tools/content/bundles/ServerBundles.h"
+#include "tools/content/navmesh/SceneNavMesh.h"
 #include "tools/content/tables/TableBuilder.h"
 
 namespace tumbleroo::content {
@@ -49,6 +51,20 @@ int CopyTree(const fs::path& from, const fs::path& to, std::vector<std::string>&
 
 }  // namespace
 
+void WriteFiles(const std::map<fs::path, std::string>& files, BuildReport& report) {
+    for (const auto& [target, file] : files) {
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+        if (!out) {
+            report.errors.push_back(target.string() + ": cannot write");
+            continue;
+        }
+        ++report.files;
+    }
+}
+
 BuildReport Build(const fs::path& source, const fs::path& output) {
     BuildReport report;
     engine::World world;  // the registry's checks need a current world for nothing but logging
@@ -67,7 +83,8 @@ BuildReport Build(const fs::path& source, const fs::path& output) {
     fs::create_directories(output / "scenes", ec);
     report.files += CopyTree(source / "resources", output / "resources", report.errors);
     report.files += CopyTree(source / "scenes", output / "scenes", report.errors);
-    BuildTables(source / "tables", output / "resources", report);
+    const TableSet tables = BuildTables(source / "tables", output / "resources", report);
+    BuildActions(source / "actions", source / "resources", tables, output / "resources", report);
     report.files += BuildSceneNavMeshes(source / "scenes", output / "scenes", report.errors);
     if (report.errors.empty()) BuildServerBundles(source, output, report);
     return report;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ struct BuildReport {
     // Each names the source file and, where it applies, the object path or row and member.
     std::vector<std::string> errors;
 };
+
+// Writes each file (creating its folder), counting it in the report or reporting why it could not.
+void WriteFiles(const std::map<std::filesystem::path, std::string>& files, BuildReport& report);
 
 // Validates every source and writes the built content folder: resources/ and scenes/ copied after
 // their templates and scenes parse against the type registry. Nothing is written on an error.

@@ -62,13 +62,15 @@ void BuildServerBundles(const fs::path& source, const fs::path& output, BuildRep
         if (fs::is_regular_file(built, ec))
             tables.push_back({built.filename().string(), engine::ReadFileBytes(built)});
     }
-    // Action: the action files as the makers' tools wrote them. The archive always holds an index,
-    // so a content set without action data still publishes a valid bundle.
+    // Action: every action file the pipeline wrote. The archive always holds an index, so a content
+    // set without action data still publishes a valid bundle.
     std::vector<engine::BundleEntry> actions;
     std::string index;
-    for (const auto& file : FilesIn(source / "actions", "")) {
-        actions.push_back({file.filename().string(), engine::ReadFileBytes(file)});
-        index += file.filename().string() + "\n";
+    for (const auto& file : FilesIn(output / "resources", ".bytes")) {
+        const std::string name = file.filename().string();
+        if (file.parent_path() != output / "resources" || !name.starts_with("Action_")) continue;
+        actions.push_back({name, engine::ReadFileBytes(file)});
+        index += name + "\n";
     }
     actions.push_back({"ActionIndex.txt", std::vector<std::uint8_t>(index.begin(), index.end())});
 

@@ -12,7 +12,7 @@ namespace tumbleroo::content {
 inline constexpr const char* kHostPlaceholder = "{host}";
 
 // source: the content source folder (tables/, actions/, server/); output: the built folder, whose
-// resources/ already holds the table files.
+// resources/ already holds the table and action files.
 void BuildServerBundles(const std::filesystem::path& source, const std::filesystem::path& output,
                         BuildReport& report);
 

@@ -1,6 +1,5 @@
 #include "tools/content/tables/TableBuilder.h"
 
-#include <fstream>
 #include <map>
 
 #include "engine/assets/Resources.h"
@@ -11,14 +10,14 @@
 namespace tumbleroo::content {
 namespace fs = std::filesystem;
 
-void BuildTables(const fs::path& tables, const fs::path& resources, BuildReport& report) {
+TableSet BuildTables(const fs::path& tables, const fs::path& resources, BuildReport& report) {
+    TableSet set;
     std::error_code ec;
-    if (!fs::is_directory(tables, ec)) return;
+    if (!fs::is_directory(tables, ec)) return set;
     std::map<std::string, const TableType*> byName;
     for (const TableType& type : TableTypes()) byName[type.Name] = &type;
 
     std::map<fs::path, std::string> files;  // sorted, so the build is the same on every machine
-    TableSet set;
     std::size_t errorsBefore = report.errors.size();
     for (const auto& entry : fs::directory_iterator(tables, ec)) {
         const fs::path& source = entry.path();
@@ -39,20 +38,12 @@ void BuildTables(const fs::path& tables, const fs::path& resources, BuildReport&
         it->second->Collect(payload, source.string(), set);
         files[resources / (name + ".bytes")] = PackTableFile(payload, TableKeyByte(name));
     }
-    if (report.errors.size() != errorsBefore) return;
+    if (report.errors.size() != errorsBefore) return set;
     // Rows that read but point at nothing would fail far from here, in the middle of a match.
     for (std::string& error : CheckTableReferences(set)) report.errors.push_back(std::move(error));
-    if (report.errors.size() != errorsBefore) return;
-    fs::create_directories(resources, ec);
-    for (const auto& [target, file] : files) {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-        if (!out) {
-            report.errors.push_back(target.string() + ": cannot write");
-            continue;
-        }
-        ++report.files;
-    }
+    if (report.errors.size() != errorsBefore) return set;
+    WriteFiles(files, report);
+    return set;
 }
 
 }  // namespace tumbleroo::content
