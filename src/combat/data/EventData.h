@@ -61,7 +61,6 @@ struct EventData {
 // Type, text form and Clone of one payload record.
 template <class Self, EEvent Kind>
 struct Payload : EventData {
-    static constexpr EEvent kType = Kind;
     EEvent Type() const override { return Kind; }
     std::shared_ptr<EventData> Clone() const override {
         return std::make_shared<Self>(engine::proto::DeepCopy(static_cast<const Self&>(*this)));
