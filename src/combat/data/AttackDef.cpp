@@ -7,8 +7,7 @@
 namespace game::Data {
 
 engine::Vector3 FrameCuboid::GetScale() const {
-    return {static_cast<float>(Width) * 0.01f, static_cast<float>(Height) * 0.01f,
-            static_cast<float>(Length) * 0.01f};
+    return Vector3(Width, Height, Length).KestrumVector3();
 }
 
 engine::Vector3 FrameCuboid::CentreOffset(EHitDefnitionAnchor anchor) const {
@@ -46,7 +45,7 @@ engine::Vector3 FramSphere::CentreOffset(EHitDefnitionAnchor anchor) const {
 }
 
 engine::Vector3 AttackDef::PathNode::GetPos() const {
-    return {static_cast<float>(X) * 0.01f, static_cast<float>(Y) * 0.01f, static_cast<float>(Z) * 0.01f};
+    return Vector3(X, Y, Z).KestrumVector3();
 }
 
 engine::Quaternion AttackDef::PathNode::GetRot() const {
