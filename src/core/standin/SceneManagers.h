@@ -1,19 +1,11 @@
 #pragma once
 // The managers that hold per-scene state and are emptied at every scene change, in the order the
 // scene loader empties them. The combat, unit, mode and battle-interface code fill them.
+#include "src/combat/ActionManager.h"
 #include "src/core/Singleton.h"
+#include "src/units/UnitManager.h"
 
 namespace game {
-
-class ActionManager : public Singleton<ActionManager> {
-public:
-    void Clear() {}
-};
-
-class UnitManager : public Singleton<UnitManager> {
-public:
-    void Clear() {}
-};
 
 class BuffPoolManager : public Singleton<BuffPoolManager> {
 public:
