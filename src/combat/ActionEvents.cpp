@@ -1,7 +1,7 @@
 // The timed events of the action data, run on the unit that owns the action state.
 #include "engine/core/Log.h"
 #include "src/combat/ActionStatus.h"
-#include "src/units/Unit.h"
+#include "src/combat/CombatUnit.h"
 
 namespace game {
 namespace {

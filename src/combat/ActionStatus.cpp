@@ -8,9 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "src/combat/ActionManager.h"
+#include "src/combat/CombatUnit.h"
 #include "src/combat/HitDefinitionPoolManager.h"
-#include "src/units/Unit.h"
-#include "src/units/UnitInfo.h"
 
 namespace game {
 namespace {
@@ -25,14 +24,11 @@ int WholePlays(float normalizedTime) {
 
 }  // namespace
 
-ActionStatus::ActionStatus(Unit& owner) : mOwner(owner) {
-    const UnitInfo* info = owner.UnitInfo();
-    if (!info) return;
-    const int id = info->ActionID > 0 ? info->ActionID : info->UnitID;
+ActionStatus::ActionStatus(CombatUnit& owner) : mOwner(owner) {
+    const int id = owner.ActionID() > 0 ? owner.ActionID() : owner.UnitID();
     mUnitActionInfo = ActionManager::Instance().GetUnitActionInfo(id);
-    ChangeActionGroup(info->ActionGroup);
-    if (info->UnitType == EUnitType::LOCAL_PLAYER || info->UnitType == EUnitType::OTHER_PLAYER)
-        ChangeActionSkillGroup();
+    ChangeActionGroup(owner.StartActionGroup());
+    if (owner.IsHero()) ChangeActionSkillGroup();
 }
 
 bool ActionStatus::ChangeActionGroup(int idx) {
@@ -46,8 +42,7 @@ bool ActionStatus::ChangeActionSkillGroup() {
 bool ActionStatus::ChangeGroup(int idx, const Data::ActionGroup*& group,
                                std::unordered_map<int, const Data::Action*>& dictionary) {
     const Data::ActionGroup* found = mUnitActionInfo ? mUnitActionInfo->GetActionGroup(idx) : nullptr;
-    const UnitInfo* info = mOwner.UnitInfo();
-    const int unitId = info ? info->UnitID : 0;
+    const int unitId = mOwner.UnitID();
     if (!found) {
         engine::Log::Error("ActionStatus: 找不到动作组数据 ID:{0} GroupIndex:{1}", unitId, idx);
         return false;
@@ -139,13 +134,7 @@ bool ActionStatus::AttackDefFires(const Data::AttackDef& definition, bool holdsS
 
 void ActionStatus::CreateHitDefine(const Data::AttackDef& definition) {
     const bool holds = definition.SkillBaseID > 0 && mOwner.ContainsSkill(definition.SkillBaseID);
-    // A pet fights with its hero's skills, so it compares the level its hero holds.
-    const Unit* holder = &mOwner;
-    while (holder->ParentOwner()) holder = holder->ParentOwner().get();
-    const auto& items = holder->SkillPackage().Items;
-    const auto item = items.find(definition.SkillBaseID);
-    const int level = item == items.end() ? 0 : item->second.Level;
-    if (!AttackDefFires(definition, holds, level)) return;
+    if (!AttackDefFires(definition, holds, holds ? mOwner.SkillLevel(definition.SkillBaseID) : 0)) return;
     HitDefinitionPoolManager::Instance().Spawn(definition, mOwner);
 }
 

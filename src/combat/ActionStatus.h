@@ -14,13 +14,13 @@
 
 namespace game {
 
-class Unit;
+class CombatUnit;
 
 class ActionStatus {
 public:
     // Loads the unit kind's action data and its starting group (the unit component's values are in
     // place); heroes also load their skill group.
-    explicit ActionStatus(Unit& owner);
+    explicit ActionStatus(CombatUnit& owner);
 
     // Makes group idx the current normal group; false, logged, when the data has no such group.
     bool ChangeActionGroup(int idx);
@@ -69,7 +69,7 @@ private:
     bool TriggerEvent(const Data::Event& event);
     bool ProcessLash(float deltaTime);
 
-    Unit& mOwner;
+    CombatUnit& mOwner;
     std::shared_ptr<const Data::UnitActionInfo> mUnitActionInfo;
     const Data::ActionGroup* mActionGroup = nullptr;
     std::unordered_map<int, const Data::Action*> mActionDictionary;

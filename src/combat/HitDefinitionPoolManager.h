@@ -6,12 +6,12 @@
 
 namespace game {
 
-class Unit;
+class CombatUnit;
 
 class HitDefinitionPoolManager : public Singleton<HitDefinitionPoolManager> {
 public:
     // Binds a copy of the definition and its attacker to a pooled volume of the definition's shape.
-    void Spawn(const Data::AttackDef&, Unit&) {}
+    void Spawn(const Data::AttackDef&, CombatUnit&) {}
 };
 
 }  // namespace game

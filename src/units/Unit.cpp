@@ -38,6 +38,22 @@ Unit::~Unit() = default;
 game::UnitInfo* Unit::UnitInfo() const {
     return mUnitInfo.Get();
 }
+int Unit::UnitID() const {
+    const game::UnitInfo* info = UnitInfo();
+    return info ? info->UnitID : 0;
+}
+int Unit::ActionID() const {
+    const game::UnitInfo* info = UnitInfo();
+    return info ? info->ActionID : 0;
+}
+int Unit::StartActionGroup() const {
+    const game::UnitInfo* info = UnitInfo();
+    return info ? info->ActionGroup : 0;
+}
+bool Unit::IsHero() const {
+    const game::UnitInfo* info = UnitInfo();
+    return info && (info->UnitType == EUnitType::LOCAL_PLAYER || info->UnitType == EUnitType::OTHER_PLAYER);
+}
 engine::GameObject* Unit::SceneObject() const {
     return mSceneObject.Get();
 }
@@ -241,10 +257,20 @@ void Unit::SetCamp(EUnitCamp type) {
     if (info->AddUnitManager) UnitManager::Instance().Add(shared_from_this());
 }
 
-bool Unit::ContainsSkill(int id) const {
+const Unit& Unit::Root() const {
     const Unit* root = this;
     while (root->mParentUnit) root = root->mParentUnit.get();
-    return root->mSkillPackage.Items.contains(id);
+    return *root;
+}
+
+bool Unit::ContainsSkill(int id) const {
+    return Root().mSkillPackage.Items.contains(id);
+}
+
+int Unit::SkillLevel(int id) const {
+    const auto& items = Root().mSkillPackage.Items;
+    auto found = items.find(id);
+    return found == items.end() ? 0 : found->second.Level;
 }
 
 bool Unit::ContainsPet(int id) const {

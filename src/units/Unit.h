@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/math/Vector3.h"
+#include "src/combat/CombatUnit.h"
 #include "src/combat/ECombatResult.h"
 #include "src/combat/EPA.h"
 #include "src/data/SkillBase.h"
@@ -41,10 +42,10 @@ class ActionStatus;
 class UnitInfo;
 struct ItemBase;
 
-class Unit : public std::enable_shared_from_this<Unit> {
+class Unit : public CombatUnit, public std::enable_shared_from_this<Unit> {
 public:
     explicit Unit(game::UnitInfo& unitInfo);
-    virtual ~Unit();
+    ~Unit() override;
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
 
@@ -91,8 +92,8 @@ public:
     virtual void UseEmo(int type, int index);
     // Stores the level in the unit component, then updates the attributes.
     virtual void SetLevel(int level);
-    virtual void ReceiveFire();
-    virtual void Reload(int type);
+    void ReceiveFire() override;
+    void Reload(int type) override;
     virtual void ReloadWeapon();
     virtual void OnRespawn();
     // Marks the unit dead (once), stops its AI and tells the level.
@@ -106,6 +107,12 @@ public:
     // Moves the unit to the other camp's list of the registry.
     virtual void SetCamp(EUnitCamp type);
 
+    // The unit component's values; 0 (and not a hero) once its object is gone.
+    int UnitID() const override;
+    int ActionID() const override;
+    int StartActionGroup() const override;
+    bool IsHero() const override;
+
     // The unit component that made this unit; none once its object is gone.
     game::UnitInfo* UnitInfo() const;
     const game::UnitBase* UnitBase() const { return mUnitBase; }
@@ -115,9 +122,9 @@ public:
     const game::SkillPackage& SkillPackage() const { return mSkillPackage; }
     engine::GameObject* SceneObject() const;
     engine::Transform* Transform() const;
-    engine::Animator* Animator() const;
+    engine::Animator* Animator() const override;
     engine::CapsuleCollider* Collider() const;
-    engine::Rigidbody* Rigidbody() const;
+    engine::Rigidbody* Rigidbody() const override;
     engine::NetworkView* NetworkView() const;
     engine::nav::PathRequester* PathRequester() const;
     engine::nav::AvoidanceController* AvoidanceController() const;
@@ -134,8 +141,10 @@ public:
     bool IsMine() const;
 
     // Whether the root of the parent chain (a pet's hero) holds the skill.
-    bool ContainsSkill(int id) const;
+    bool ContainsSkill(int id) const override;
     bool ContainsSkill(ESkillType id) const { return ContainsSkill(static_cast<int>(id)); }
+    // The level held by the root of the parent chain: a pet fights at its hero's level.
+    int SkillLevel(int id) const override;
     // Whether the unit's own pet is of that unit id (the parent chain is not followed).
     bool ContainsPet(int id) const;
     bool ContainsPet(EPetType id) const { return ContainsPet(static_cast<int>(id)); }
@@ -161,6 +170,8 @@ private:
     // The unit component is going: the references to other units go with it, so that units that
     // refer to each other (a hero and its pet, two players who hit each other) are freed.
     void DropReferences();
+    // The end of the parent chain: the unit whose skills this one fights with.
+    const Unit& Root() const;
 
     game::SkillPackage mSkillPackage;
     std::shared_ptr<Unit> mPetUnit;
