@@ -7,7 +7,7 @@
 
 #include "server/game/Account.h"
 #include "server/game/GameTables.h"
-#include "src/data/TableShapes.h"
+#include "src/records/rows/TableShapes.h"
 
 namespace tumbleroo::server {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "engine/proto/Codec.h"
-#include "src/data/ItemArray.h"
+#include "src/records/rows/ItemArray.h"
 #include "src/data/TableFile.h"
 
 namespace tumbleroo::server {

@@ -1,6 +1,6 @@
 // Requests 6 to 9 and 12: equipping, upgrading, buying, loot boxes and the hero chosen for a match.
 #include "server/game/GameServerCalls.h"
-#include "src/data/ItemEnums.h"
+#include "src/records/rows/ItemEnums.h"
 
 namespace tumbleroo::server {
 namespace {

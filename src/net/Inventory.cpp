@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "src/data/ItemEnums.h"
+#include "src/records/rows/ItemEnums.h"
 #include "src/data/ItemTables.h"
 #include "src/net/EquipItem.h"
-#include "src/net/records/Inventory.h"
+#include "src/records/Inventory.h"
 
 namespace game {
 

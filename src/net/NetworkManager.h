@@ -22,11 +22,11 @@
 #include "engine/net/RealtimeClient.h"
 #include "engine/proto/Codec.h"
 #include "src/core/ServerConfig.h"
-#include "src/data/LevelSetup.h"
+#include "src/records/rows/LevelSetup.h"
 #include "src/net/Response.h"
-#include "src/net/records/Command.h"
-#include "src/net/records/ETeam.h"
-#include "src/net/records/OpCode.h"
+#include "src/records/Command.h"
+#include "src/records/ETeam.h"
+#include "src/records/OpCode.h"
 #include "src/net/session/RoomKeys.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/platform/Settings.h"
 #include "src/core/audio/AudioManager.h"
 #include "src/core/options/OptionsKeys.h"
-#include "src/core/standin/BaseLevel.h"
+#include "src/modes/BaseLevel.h"
 
 namespace game {
 namespace {

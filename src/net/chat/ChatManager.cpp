@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/platform/Random.h"
-#include "src/core/standin/Levels.h"
+#include "src/modes/LoginLevel.h"
 #include "src/ui/framework/UIHelper.h"
 
 namespace game {

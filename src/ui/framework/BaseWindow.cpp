@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "src/core/KestrumTools.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/PlayerData.h"
 #include "src/ui/framework/UIHelper.h"
 #include "src/ui/framework/WindowLayers.h"
 

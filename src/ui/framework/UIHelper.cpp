@@ -4,7 +4,7 @@
 
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
-#include "src/ui/framework/StandInWindows.h"
+#include "src/ui/framework/FightTipWnd.h"
 #include "src/ui/framework/Window.h"
 
 namespace game {

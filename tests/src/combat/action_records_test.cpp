@@ -7,7 +7,7 @@
 #include "engine/anim/StringHash.h"
 #include "engine/proto/Codec.h"
 #include "src/combat/data/UnitActionInfo.h"
-#include "src/core/GlobalScript.h"
+#include "src/scene/GlobalScript.h"
 
 namespace {
 

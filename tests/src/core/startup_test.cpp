@@ -2,11 +2,11 @@
 
 #include "engine/platform/Analytics.h"
 #include "engine/ui/PlayerActions.h"
-#include "src/core/MainScript.h"
+#include "src/boot/MainScript.h"
 #include "src/core/ResourcesManager.h"
-#include "src/core/standin/Levels.h"
+#include "src/modes/LoginLevel.h"
 #include "src/ui/framework/ErrorWnd.h"
-#include "src/ui/framework/UpdateWnd.h"
+#include "src/boot/UpdateWnd.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/StartupFixture.h"
 

@@ -4,7 +4,7 @@
 #include "engine/ui/PlayerActions.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/PlayerData.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/ClientFixture.h"

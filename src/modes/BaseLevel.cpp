@@ -1,0 +1,18 @@
+#include "src/modes/BaseLevel.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+
+namespace game {
+namespace {
+const auto kReg = engine::Reflect<BaseLevel>("BaseLevel").Base<engine::Behaviour>();
+}  // namespace
+
+BaseLevel* BaseLevel::Instance() {
+    return engine::Published<BaseLevel>::Get();
+}
+void BaseLevel::Awake() {
+    engine::Published<BaseLevel>::Set(this);
+}
+
+}  // namespace game

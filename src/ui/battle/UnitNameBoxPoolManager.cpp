@@ -1,0 +1,14 @@
+#include "src/ui/battle/UnitNameBoxPoolManager.h"
+
+#include "engine/core/GameObject.h"
+#include "src/ui/framework/WindowRoot.h"
+
+namespace game {
+
+void UnitNameBoxPoolManager::Clear() {
+    engine::Transform* hud = WindowRoot::HUD();
+    if (!hud) return;
+    for (engine::Transform* child : hud->children()) hud->GetWorld().Destroy(&child->gameObject());
+}
+
+}  // namespace game
