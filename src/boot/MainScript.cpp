@@ -5,17 +5,22 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Analytics.h"
+#include "src/boot/UpdateWnd.h"
 #include "src/core/LanguageHelper.h"
 #include "src/core/options/OptionsHelper.h"
-#include "src/units/EmoHelper.h"
-#include "src/boot/UpdateWnd.h"
+#include "src/scene/LoadingHelper.h"
 #include "src/ui/framework/Window.h"
+#include "src/units/EmoHelper.h"
 
 namespace game {
 namespace {
 const auto kReg = engine::Reflect<MainScript>("MainScript")
                       .Base<engine::Behaviour>()
                       .Field("AnalyticsAppId", &MainScript::AnalyticsAppId);
+const bool kBootstrap = LoadingHelper::BootstrapObject().Fill([]() -> engine::GameObject* {
+    MainScript* main = MainScript::Instance();
+    return main ? &main->gameObject() : nullptr;
+});
 }  // namespace
 
 MainScript* MainScript::Instance() {

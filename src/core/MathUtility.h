@@ -1,5 +1,5 @@
 #pragma once
-// The random digit codes of the combat maths; the combat code brings the rest of the class.
+// Stand-in: the random digit codes of the combat maths; the combat code brings the rest of the class.
 #include <string>
 
 namespace game {

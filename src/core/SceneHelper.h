@@ -1,5 +1,5 @@
 #pragma once
-// The running scene's row, written by the scene loader as the first step of every change.
+// Stand-in: the running scene's row, written by the scene loader as the first step of every change.
 #include "engine/core/World.h"
 #include "src/records/rows/LevelSetup.h"
 

@@ -2,10 +2,14 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "src/core/LevelHooks.h"
 
 namespace game {
 namespace {
 const auto kReg = engine::Reflect<BaseLevel>("BaseLevel").Base<engine::Behaviour>();
+const bool kLoadingFinished = LevelHooks::LoadingFinished().Fill([] {
+    if (BaseLevel* level = BaseLevel::Instance()) level->OnLoadingFinished();
+});
 }  // namespace
 
 BaseLevel* BaseLevel::Instance() {

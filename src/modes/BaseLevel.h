@@ -1,6 +1,6 @@
 #pragma once
-// The base of the level objects, as far as the scene loader drives it. The game modes bring the
-// level classes themselves; the loader makes them by class name through the registry.
+// Stand-in: the base of the level objects, as far as the scene loader drives it. The game modes bring
+// the level classes themselves; the loader makes them by class name through the registry.
 #include "engine/core/Behaviour.h"
 
 namespace game {

@@ -2,14 +2,14 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "src/scene/GlobalScript.h"
+#include "src/core/LevelHooks.h"
 #include "src/net/NetworkManager.h"
 
 namespace game {
 namespace {
 const auto kLogin = engine::Reflect<LoginLevel>("LoginLevel").Base<BaseLevel>();
-const auto kMain = engine::Reflect<MainLevel>("MainLevel").Base<BaseLevel>();
-const auto kGame = engine::Reflect<GameLevel>("GameLevel").Base<BaseLevel>();
+const bool kSetStart = LevelHooks::SetLoginStart().Fill(
+    [](std::function<void()> handler) { LoginLevel::StartHandler() = std::move(handler); });
 
 struct LoginStart {
     LoginLevel::StartEventHandler Handler;
@@ -30,25 +30,6 @@ void LoginLevel::Start() {
     if (NetworkManager* session = NetworkManager::Instance()) session->Connect();
     // Taken before it runs: the handler may set the next one.
     if (StartEventHandler handler = std::exchange(StartHandler(), nullptr)) handler();
-}
-
-MainLevel* MainLevel::Instance() {
-    return engine::Published<MainLevel>::Get();
-}
-void MainLevel::Awake() {
-    BaseLevel::Awake();
-    engine::Published<MainLevel>::Set(this);
-}
-void MainLevel::Start() {
-    GlobalScript::ShowLoadingEnd();
-}
-
-GameLevel* GameLevel::Instance() {
-    return engine::Published<GameLevel>::Get();
-}
-void GameLevel::Awake() {
-    BaseLevel::Awake();
-    engine::Published<GameLevel>::Set(this);
 }
 
 }  // namespace game

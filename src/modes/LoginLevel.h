@@ -1,7 +1,6 @@
 #pragma once
-// The login, lobby and battle level classes, as far as start-up and the session need them: each
-// publishes its Instance while its scene runs, the login level connects and runs its start handler,
-// the lobby level hides the veil. The game modes replace these with the full level classes.
+// Stand-in: the login level, as far as start-up and the session need it: it publishes its Instance
+// while its scene runs, connects, and runs its start handler. The game modes replace it.
 #include <functional>
 
 #include "src/modes/BaseLevel.h"
@@ -17,20 +16,6 @@ public:
 
     void Awake() override;
     void Start() override;
-};
-
-class MainLevel : public BaseLevel {
-public:
-    static MainLevel* Instance();
-    void Awake() override;
-    void Start() override;
-};
-
-// The base of every battle level.
-class GameLevel : public BaseLevel {
-public:
-    static GameLevel* Instance();
-    void Awake() override;
 };
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/net/NetworkService.h"
-#include "src/ui/lobby/ReconnectionWnd.h"
 #include "src/net/Guarded.h"
+#include "src/net/LobbyHooks.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/records/Inventory.h"
@@ -158,7 +158,7 @@ void NetworkManager::PushBackPackageCmd(const engine::net::ParamTable& param) {
     auto data = game::Response(param).Parse<Package>();
     if (!data) return;
     if (!GetWorld().Get<PlayerDataManager>().OnBackPack(std::move(data))) return;
-    if (HeroDetailWnd* hero = Window<HeroDetailWnd>::Instance()) hero->Init();
+    LobbyHooks::BackPackChanged()();
 }
 
 void NetworkManager::PushPveRecordsCmd(const engine::net::ParamTable& param) {

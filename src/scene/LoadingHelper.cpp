@@ -10,13 +10,12 @@
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/BlurSource.h"
-#include "src/boot/MainScript.h"
+#include "src/core/LevelHooks.h"
 #include "src/core/ResourcesManager.h"
-#include "src/core/audio/AudioManager.h"
-#include "src/modes/BaseLevel.h"
 #include "src/core/SceneHelper.h"
-#include "src/ui/battle/UnitNameBoxPoolManager.h"
+#include "src/core/audio/AudioManager.h"
 #include "src/data/LevelTables.h"
+#include "src/scene/PerSceneState.h"
 #include "src/ui/framework/LoadingWnd.h"
 #include "src/ui/framework/Window.h"
 #include "src/ui/framework/WindowRoot.h"
@@ -50,7 +49,7 @@ engine::BlurSource* FindBlurSource() {
 }  // namespace
 
 void LoadingHelper::LoadScene(int id) {
-    MainScript* main = MainScript::Instance();
+    engine::GameObject* main = BootstrapObject()();
     if (!main) {
         engine::Log::Error("LoadingHelper: 没有启动对象, 无法加载关卡 ID:{0}", id);
         return;
@@ -58,9 +57,9 @@ void LoadingHelper::LoadScene(int id) {
     // A loader that finished this frame is still on the object until the frame ends; it must not
     // take the request.
     LoadingHelper* loader = nullptr;
-    for (LoadingHelper* candidate : main->gameObject().GetComponents<LoadingHelper>())
+    for (LoadingHelper* candidate : main->GetComponents<LoadingHelper>())
         if (!candidate->IsDestroying()) loader = candidate;
-    if (!loader) loader = &main->gameObject().AddComponent<LoadingHelper>();
+    if (!loader) loader = &main->AddComponent<LoadingHelper>();
     loader->Load(id);
 }
 
@@ -101,11 +100,7 @@ engine::Task<> LoadingHelper::RunChange(const LevelSetup& rowIn) {
     co_await Window<LoadingWnd>::Open();
 
     ResourcesManager::Instance().Clear();
-    ActionManager::Instance().Clear();
-    UnitManager::Instance().Clear();
-    BuffPoolManager::Instance().Clear();
-    UnitNameBoxPoolManager::Instance().Clear();
-    TargetManager::Instance().Clear();
+    PerSceneState::ClearAll();
 
     co_await engine::Delay(1);
     Window<LoadingWnd>::CloseAllWindow();
@@ -126,7 +121,7 @@ engine::Task<> LoadingHelper::RunChange(const LevelSetup& rowIn) {
     if (engine::BlurSource* blur = FindBlurSource()) blur->RenderAgain();
 
     co_await engine::Delay(1);
-    if (BaseLevel* level = BaseLevel::Instance()) level->OnLoadingFinished();
+    LevelHooks::LoadingFinished()();
     if (LoadingWnd* screen = Window<LoadingWnd>::Instance()) screen->OnClickButtonClose();
 }
 

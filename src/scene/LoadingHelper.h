@@ -5,6 +5,7 @@
 #include "engine/core/Async.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Task.h"
+#include "src/core/Hook.h"
 #include "src/records/rows/LevelEnums.h"
 #include "src/records/rows/LevelSetup.h"
 
@@ -19,6 +20,12 @@ public:
     static constexpr float kMenuLevelWait = 1.0f;
     static constexpr float kBattleLevelWait = 2.0f;
 
+    // The bootstrap object of the start-up, which carries the loader; none before start-up. The
+    // start-up fills it.
+    static Hook<engine::GameObject*()>& BootstrapObject() {
+        static Hook<engine::GameObject*()> hook;
+        return hook;
+    }
     // Loads the level through the bootstrap object's loader (added when it has none).
     static void LoadScene(int id);
     // Looks up the level's row and starts the change; an id without a row logs and changes nothing.

@@ -1,5 +1,6 @@
 #pragma once
-// The emote index as far as the launch sequence calls it; the unit code brings the index itself.
+// Stand-in: the emote index as far as the launch sequence calls it; the unit code brings the index
+// itself.
 namespace game {
 
 class EmoHelper {

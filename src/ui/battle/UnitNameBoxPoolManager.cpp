@@ -1,9 +1,13 @@
 #include "src/ui/battle/UnitNameBoxPoolManager.h"
 
 #include "engine/core/GameObject.h"
+#include "src/scene/PerSceneState.h"
 #include "src/ui/framework/WindowRoot.h"
 
 namespace game {
+namespace {
+const bool kCleared = PerSceneState::UnitNameBoxes().Fill([] { UnitNameBoxPoolManager::Instance().Clear(); });
+}  // namespace
 
 void UnitNameBoxPoolManager::Clear() {
     engine::Transform* hud = WindowRoot::HUD();

@@ -3,14 +3,11 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
-#include "src/scene/LoadingHelper.h"
 #include "src/net/session/RoomKeys.h"
+#include "src/scene/LoadingHelper.h"
 
 namespace game {
 namespace {
-const auto kMatch = engine::Reflect<MatchWnd>("MatchWnd").Base<BaseWindow>();
-const auto kRoom = engine::Reflect<RoomWnd>("RoomWnd").Base<BaseWindow>();
-const auto kHeroDetail = engine::Reflect<HeroDetailWnd>("HeroDetailWnd").Base<BaseWindow>();
 const auto kReconnection = engine::Reflect<ReconnectionWnd>("ReconnectionWnd")
                                .Base<BaseWindow>()
                                .Method("LoadRoomLevel", &ReconnectionWnd::LoadRoomLevel);
