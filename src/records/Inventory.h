@@ -2,8 +2,8 @@
 // The account's item bags. Nested records are held by shared_ptr: the cache replaces a bag or an item
 // whole while windows and equipment views may still hold the old one, and an item's address must stay
 // put while the bag's table grows. A new record holds the empty records it owns, as a decoded record
-// without those fields does. The behaviour of the bags and items (row resolution, searches, AddItem)
-// is defined in src/net/Inventory.cpp; none of it touches the wire.
+// without those fields does. The bag operations are defined in src/records/Inventory.cpp; resolving
+// rows (Init, ToEquipItem, AddItem) needs the client's tables and is defined in src/net/Inventory.cpp.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,7 +65,7 @@ struct Package : ICommand {
     std::shared_ptr<Item> FindEquipItemBySub(std::int32_t sub) const;
     // Every equipped item whose resolved row is equipment, in bag order.
     std::vector<std::shared_ptr<Item>> FindEquipItems() const;
-    // Adds num to the item of that BaseID, or stores a new item under Key + 1 (level 1, not equipped).
+    // AddToBag, then resolves the row of a new item (client only).
     std::shared_ptr<Item> AddItem(std::int32_t baseID, std::int32_t num);
     bool RemoveItem(std::int32_t id);
 
@@ -74,6 +74,15 @@ struct Package : ICommand {
         return Fields(Field<&Package::Items>(1), Field<&Package::Key>(2));
     }
 };
+
+// Adds num to the stack of that BaseID (the count saturates, see Saturating.h), or stores a new item
+// under the next id after Key that holds no item (level 1, not equipped, its row unresolved). Null
+// when the ids are used up. made tells a new item from a grown stack.
+struct BagAdd {
+    std::shared_ptr<Item> item;
+    bool made = false;
+};
+BagAdd AddToBag(Package& bag, std::int32_t baseID, std::int32_t num);
 
 struct Packages : ICommand {
     std::shared_ptr<Package> BackPack = std::make_shared<Package>();
