@@ -81,6 +81,22 @@ TEST(ActionRecords, DefaultsAreOmittedAndOtherValuesSurviveACopy) {
     EXPECT_FALSE(copy.MaxCountOuteDate);
 }
 
+TEST(ActionRecords, AnEmptyTextSurvivesACopyWhereTheDefaultIsAnother) {
+    Action a;
+    a.ID = "";
+    a.Name = "";
+    a.Desc = "";
+    Action copy = a.Clone();
+    EXPECT_EQ(copy.ID, "");
+    EXPECT_EQ(copy.Name, "");
+    EXPECT_EQ(copy.Desc, "");
+    ActionGroup g;
+    g.Desc = "";
+    EXPECT_EQ(game::GlobalScript::DeepCopy(g).Desc, "");
+    // At their defaults the texts are left out.
+    EXPECT_LT(engine::proto::Encode(Action{}).size(), engine::proto::Encode(a).size());
+}
+
 TEST(ActionRecords, TheEffectOffsetReadsFromEitherOfItsFields) {
     const std::string x10 = std::string("\x08\x0a", 2);
     const std::string as5 = "\x2a\x02" + x10, as8 = "\x42\x02" + x10;
