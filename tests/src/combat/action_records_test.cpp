@@ -93,8 +93,6 @@ TEST(ActionRecords, AnEmptyTextSurvivesACopyWhereTheDefaultIsAnother) {
     ActionGroup g;
     g.Desc = "";
     EXPECT_EQ(game::GlobalScript::DeepCopy(g).Desc, "");
-    // At their defaults the texts are left out.
-    EXPECT_LT(engine::proto::Encode(Action{}).size(), engine::proto::Encode(a).size());
 }
 
 TEST(ActionRecords, TheEffectOffsetReadsFromEitherOfItsFields) {

@@ -129,8 +129,9 @@ TEST_F(Startup, ResumingDropsTheRealtimeConnectionAndPausingStopsAnalytics) {
     ASSERT_TRUE(Until([&] { return game::MainScript::Instance() != nullptr; }, 5));
     Frame();
     engine::net::RealtimeClient& client = world.Get<engine::NetworkService>().Client();
-    if (client.State() == engine::net::ClientState::Disconnected)
+    if (client.State() == engine::net::ClientState::Disconnected) {
         ASSERT_TRUE(client.Connect("127.0.0.1", 1, "tumbleroo", "1"));
+    }
     world.NotifyPause(true);
     EXPECT_NE(client.State(), engine::net::ClientState::Disconnected);
     world.NotifyPause(false);
