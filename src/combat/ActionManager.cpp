@@ -5,10 +5,14 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Log.h"
-#include "src/core/GlobalScript.h"
 #include "src/core/ResourcesManager.h"
+#include "src/scene/GlobalScript.h"
+#include "src/scene/PerSceneState.h"
 
 namespace game {
+namespace {
+const bool kCleared = PerSceneState::Actions().Fill([] { ActionManager::Instance().Clear(); });
+}  // namespace
 
 std::shared_ptr<const Data::UnitActionInfo> ActionManager::GetUnitActionInfo(int id) {
     if (auto it = mUnitActionInfos.find(id); it != mUnitActionInfos.end()) return it->second;

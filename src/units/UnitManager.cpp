@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "src/scene/PerSceneState.h"
 #include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"
 
 namespace game {
 namespace {
+
+const bool kCleared = PerSceneState::Units().Fill([] { UnitManager::Instance().Clear(); });
 
 void Append(UnitManager::UnitList& list, const std::shared_ptr<Unit>& unit) {
     if (std::find(list.begin(), list.end(), unit) == list.end()) list.push_back(unit);

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "src/combat/AttribHelper.h"
-#include "src/data/MonsterAttrib.h"
-#include "src/data/PlayerAttrib.h"
-#include "src/data/SkillBase.h"
+#include "src/records/rows/MonsterAttrib.h"
+#include "src/records/rows/PlayerAttrib.h"
+#include "src/records/rows/SkillBase.h"
 
 namespace {
 
