@@ -51,7 +51,7 @@ TEST_F(HostileOps, EveryRequestGetsOneReplyUnderItsCodeInOrder) {
         EXPECT_NE(r.returnCode, 0) << int(r.code);
         EXPECT_FALSE(r.debugMessage.empty()) << int(r.code);
     }
-    EXPECT_EQ(codes, (std::vector<int>{217, 230, 254, 99, 24, 10, 11, 11, 17}));
+    ASSERT_EQ(codes, (std::vector<int>{217, 230, 254, 99, 24, 10, 11, 11, 17}));
     EXPECT_EQ(replies[7].debugMessage, "请先登录");
     EXPECT_FALSE(raw.closed);
 
