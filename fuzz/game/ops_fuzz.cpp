@@ -15,7 +15,7 @@
 #include "fuzz/game/OpsInput.h"
 #include "server/game/GameServer.h"
 #include "server/realtime/RealtimeServer.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 #include "tools/content/bundles/ServerBundles.h"
 #include "tools/content/tables/TableBuilder.h"
 

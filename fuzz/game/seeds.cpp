@@ -6,7 +6,7 @@
 
 #include "engine/proto/Codec.h"
 #include "fuzz/game/OpsInput.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 
 namespace {
 

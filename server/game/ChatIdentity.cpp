@@ -1,7 +1,7 @@
 #include "server/game/ChatIdentity.h"
 
 #include "engine/proto/Codec.h"
-#include "src/net/chat/ChatData.h"
+#include "src/records/ChatData.h"
 
 namespace tumbleroo::server {
 

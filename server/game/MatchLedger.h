@@ -12,7 +12,7 @@
 
 #include "engine/net/Value.h"
 #include "server/realtime/RoomView.h"
-#include "src/net/records/RoomRecords.h"
+#include "src/records/RoomRecords.h"
 
 namespace tumbleroo::server {
 

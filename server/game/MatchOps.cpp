@@ -5,7 +5,7 @@
 
 #include "server/game/GameServerCalls.h"
 #include "server/game/ReportBounds.h"
-#include "src/data/LevelEnums.h"
+#include "src/records/rows/LevelEnums.h"
 
 namespace tumbleroo::server {
 namespace {

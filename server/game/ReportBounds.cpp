@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "src/data/LevelEnums.h"
+#include "src/records/rows/LevelEnums.h"
 
 namespace tumbleroo::server {
 namespace {

@@ -4,7 +4,7 @@
 // only for the winning team, objectives only of that level.
 #include "server/game/GameTables.h"
 #include "server/game/MatchLedger.h"
-#include "src/net/records/MatchRequests.h"
+#include "src/records/MatchRequests.h"
 
 namespace tumbleroo::server {
 

@@ -4,7 +4,7 @@
 #include "tests/server/game/GameFlowFixture.h"
 
 #include "server/game/ChatIdentity.h"
-#include "src/net/chat/ChatData.h"
+#include "src/records/ChatData.h"
 
 namespace tumbleroo::test {
 namespace {

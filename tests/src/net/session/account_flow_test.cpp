@@ -11,13 +11,13 @@
 #include "engine/proto/Codec.h"
 #include "server/chat/ChatServer.h"
 #include "server/game/ChatIdentity.h"
-#include "src/core/standin/Levels.h"
+#include "src/modes/LoginLevel.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/chat/ChatData.h"
 #include "src/net/chat/ChatManager.h"
-#include "src/net/records/AccountRequests.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/AccountRequests.h"
+#include "src/records/ChatData.h"
+#include "src/records/PlayerData.h"
 
 namespace {
 
