@@ -16,6 +16,7 @@ struct OperationContext {
     std::string nickname;
     std::string appId;
     std::string gameVersion;
+    std::string address;  // the host the connection comes from
 };
 
 // The game server plugs in here: every custom operation (a code that is not one of the client
@@ -27,6 +28,9 @@ public:
     virtual void OnOperation(RealtimeServer& server, const OperationContext& ctx, uint8_t code,
                              const engine::net::ParamTable& params) = 0;
     virtual void OnConnectionClosed(engine::net::ConnectionId connection) {}
+    // Once per service of the realtime server, after its events: work the handler finished off
+    // the loop (password hashes, commits) is answered here.
+    virtual void OnService(RealtimeServer& server) {}
 };
 
 }  // namespace server::realtime

@@ -138,6 +138,7 @@ void RealtimeServer::Service() {
             }
         }
     }
+    if (mHandler) mHandler->OnService(*this);
     CheckTimers();
     ApplyKicks();
     for (const std::string& lobby : mDirtyLobbies)
@@ -450,7 +451,7 @@ void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
         SendOperationResponse(p.id, resp);
         return;
     }
-    OperationContext ctx{p.id, p.userId, p.nickname, p.appId, p.gameVersion};
+    OperationContext ctx{p.id, p.userId, p.nickname, p.appId, p.gameVersion, mTransport.PeerAddress(p.id)};
     mHandler->OnOperation(*this, ctx, code, params);
 }
 
