@@ -23,7 +23,7 @@ protected:
         Boot(data.Path(), {}, FaultyVfs::kName);
     }
     ~AccountStoreFaults() override { FaultyVfs::Get().Arm(false); }
-    TempDir data;
+    TempDir data{"data"};
 };
 
 TEST_F(AccountStoreFaults, ACommitThatFailsIsRefusedAndForgotten) {
@@ -51,7 +51,7 @@ TEST_F(AccountStoreFaults, ACommitThatFailsIsRefusedAndForgotten) {
 }
 
 TEST_F(GameFlow, AnAccountsFileIsImportedOnceAndTheLargestUserIdDoesNotWrap) {
-    TempDir data;
+    TempDir data{"data"};
     server::AccountFile file;
     server::Account last;
     last.Name = "last";

@@ -306,7 +306,7 @@ TEST_F(GameFlow, WrongPasswordsAreRateLimitedPerAccount) {
 }
 
 TEST_F(GameFlow, AccountsSurviveARestartAndTheStoreIsPrivate) {
-    TempDir data;
+    TempDir data{"data"};
     Boot(data.Path());
     RegisterAndLogin(0, "alice");
     game::RequestBuyItemCmd buy;
