@@ -1,5 +1,6 @@
 // Requests 6 to 9 and 12: equipping, upgrading, buying, loot boxes and the hero chosen for a match.
 #include "server/game/GameServerCalls.h"
+#include "server/game/LootDraw.h"
 #include "src/data/ItemEnums.h"
 
 namespace tumbleroo::server {
@@ -80,21 +81,13 @@ void GameServer::OnBuyLootBox(Call& c) {
     game::RequestBuyLootBoxCmd req;
     if (!Read(c, req)) return;
     const game::MixBase* mix = mTables.Mix();
-    int64_t totalWeight = 0;
-    for (const auto& row : mTables.LootBoxes()) totalWeight += std::max(row.Weight, 0);
+    const int64_t totalWeight = TotalLootWeight(mTables.LootBoxes());
     if (!mix || !mix->LootBoxExpend || totalWeight <= 0) return Fail(c, Errors::kNoSuchGoods);
     auto& attrib = *c.account->Data->Attrib;
     if (!Pay(attrib, *mix->LootBoxExpend)) return Fail(c, NotEnough(mix->LootBoxExpend->MoneyType));
 
-    int64_t roll = std::uniform_int_distribution<int64_t>(0, totalWeight - 1)(mRandom);
-    const game::LootBoxBase* drawn = nullptr;
-    for (const auto& row : mTables.LootBoxes()) {
-        roll -= std::max(row.Weight, 0);
-        if (roll < 0) {
-            drawn = &row;
-            break;
-        }
-    }
+    const game::LootBoxBase* drawn =
+        DrawLoot(mTables.LootBoxes(), std::uniform_int_distribution<int64_t>(0, totalWeight - 1)(mRandom));
     game::ReturnLootResult result;
     result.ID = drawn->ID;
     if (drawn->Rewards) {

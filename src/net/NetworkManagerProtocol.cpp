@@ -28,17 +28,11 @@ const auto kNetworkManagerReg = engine::Reflect<NetworkManager>("NetworkManager"
                                     .Field("ServerConfigUrl", &NetworkManager::ServerConfigUrl)
                                     .Field("UpdateData", &NetworkManager::UpdateData);
 
-// The replies that carry the session token, which must never reach a log line.
+// The replies that carry the session token. A reply's text form (code and return code) never shows
+// its parameters, so the token cannot reach a log line.
 bool CarriesToken(std::uint8_t code) {
     return code == static_cast<std::uint8_t>(EOpCode::RequestLoginCmd) ||
            code == static_cast<std::uint8_t>(EOpCode::RequestReconnectionCmd);
-}
-
-std::string Printable(const engine::net::OperationResponse& reply) {
-    if (!CarriesToken(reply.code)) return reply.ToString();
-    engine::net::OperationResponse copy = reply;
-    copy.parameters.erase(static_cast<std::uint8_t>(EOpCodeKey::Token));
-    return copy.ToString();
 }
 
 std::string CodeName(std::uint8_t code) {
@@ -104,7 +98,7 @@ void NetworkManager::Response(const engine::net::OperationResponse& reply) {
             return;
         }
         // Its request was sent without a handler: nobody reads this reply.
-        engine::Log::Error("操作响应未处理: {0}", Printable(reply));
+        engine::Log::Error("操作响应未处理: {0}", reply.ToString());
         return;
     }
     switch (static_cast<EOpCode>(reply.code)) {
@@ -118,7 +112,7 @@ void NetworkManager::Response(const engine::net::OperationResponse& reply) {
             PushPveRecordsCmd(reply.parameters);
             return;
         default:
-            engine::Log::Error("操作响应未处理: {0}", Printable(reply));
+            engine::Log::Error("操作响应未处理: {0}", reply.ToString());
             return;
     }
 }
