@@ -168,6 +168,7 @@ void GameServer::OnReconnection(Call& c) {
     Account& account = *it->second;
     RefreshDaily(account, mTables, now);
     Bind(c.connection, account);
+    c.account = &account;  // what the refresh changed is committed before the reply
     Ok(c, *account.Data, mTokens.Issue(account.Name, now));
 }
 

@@ -109,7 +109,7 @@ void GameServer::Finish(Call& c, std::function<void()> committed) {
             auto last = mCommitted.find(name);
             if (result->first) {
                 mCommitted[name] = std::move(record);
-                if (committed) committed();
+                if (committed && mConnections.count(connection)) committed();
                 Send(connection, replies);
             } else {
                 Log(LogLevel::Error, "game server: an account change was not kept: " + result->second);
