@@ -1,7 +1,7 @@
 // Requests 6 to 9 and 12: equipping, upgrading, buying, loot boxes and the hero chosen for a match.
 #include "server/game/GameServerCalls.h"
 #include "server/game/LootDraw.h"
-#include "src/data/ItemEnums.h"
+#include "src/records/rows/ItemEnums.h"
 
 namespace tumbleroo::server {
 namespace {
@@ -68,11 +68,11 @@ void GameServer::OnBuyItem(Call& c) {
     if (!goods || goods->Show == 0 || !goods->Price || !mTables.Item(goods->ItemID))
         return Fail(c, Errors::kNoSuchGoods);
     auto& data = *c.account->Data;
-    if (FindByBase(*data.Packages->BackPack, goods->ItemID)) return Fail(c, Errors::kOwned);
+    if (data.Packages->BackPack->FindItemByBaseID(goods->ItemID)) return Fail(c, Errors::kOwned);
     if (goods->Price->MoneyNum < 0 || !Purse(*data.Attrib, goods->Price->MoneyType))
         return Fail(c, Errors::kNoSuchGoods);
     if (!Pay(*data.Attrib, *goods->Price)) return Fail(c, NotEnough(goods->Price->MoneyType));
-    AddItem(*data.Packages->BackPack, goods->ItemID, 1);
+    game::AddToBag(*data.Packages->BackPack, goods->ItemID, 1);
     Ok(c);
     Push(c, {.attrib = true, .bag = true});
 }
@@ -108,7 +108,7 @@ void GameServer::OnStartGame(Call& c) {
     if (!Read(c, req)) return;
     auto& data = *c.account->Data;
     auto& bag = *data.Packages->BackPack;
-    game::Item* hero = FindByBase(bag, req.Role);
+    game::Item* hero = bag.FindItemByBaseID(req.Role).get();
     const game::ItemBase* row = hero ? mTables.Item(hero->BaseID) : nullptr;
     if (!row || row->SubType != static_cast<int32_t>(game::EItemEquipSub::HERO))
         return Fail(c, Errors::kNotAHero);

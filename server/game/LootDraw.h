@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "src/data/LootBoxBase.h"
+#include "src/records/rows/LootBoxBase.h"
 
 namespace tumbleroo::server {
 

@@ -4,14 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/net/NetworkService.h"
-#include "src/core/standin/LobbyWindows.h"
 #include "src/net/Guarded.h"
+#include "src/net/LobbyHooks.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/Inventory.h"
-#include "src/net/records/PlayerData.h"
-#include "src/net/records/PveRecords.h"
-#include "src/net/records/UserAttrib.h"
+#include "src/records/Inventory.h"
+#include "src/records/PlayerData.h"
+#include "src/records/PveRecords.h"
+#include "src/records/UserAttrib.h"
 #include "src/ui/framework/BaseWindow.h"
 #include "src/ui/framework/Window.h"
 
@@ -152,7 +152,7 @@ void NetworkManager::PushBackPackageCmd(const engine::net::ParamTable& param) {
     auto data = game::Response(param).Parse<Package>();
     if (!data) return;
     if (!GetWorld().Get<PlayerDataManager>().OnBackPack(std::move(data))) return;
-    if (HeroDetailWnd* hero = Window<HeroDetailWnd>::Instance()) hero->Init();
+    LobbyHooks::BackPackChanged()();
 }
 
 void NetworkManager::PushPveRecordsCmd(const engine::net::ParamTable& param) {

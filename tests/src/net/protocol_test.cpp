@@ -7,7 +7,7 @@
 
 #include "src/net/PlayerDataManager.h"
 #include "src/net/RequestSender.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 #include "tests/src/net/NetTestSupport.h"
 
 namespace {

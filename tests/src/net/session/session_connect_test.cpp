@@ -1,7 +1,7 @@
 // [net][session] Connecting, the lobby "LobbyIO", request 13 and the one-shot callbacks.
 #include <gtest/gtest.h>
 
-#include "src/net/records/MatchRequests.h"
+#include "src/records/MatchRequests.h"
 #include "tests/src/net/session/SessionWorlds.h"
 
 namespace {
