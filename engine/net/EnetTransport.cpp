@@ -102,6 +102,14 @@ public:
 
     void Flush() override { enet_host_flush(mHost); }
 
+    std::string PeerAddress(ConnectionId c) const override {
+        auto it = mPeers.find(c);
+        if (it == mPeers.end()) return {};
+        char text[64] = {};
+        if (enet_address_get_host_ip(&it->second->address, text, sizeof text) != 0) return {};
+        return text;
+    }
+
     uint16_t Port() const { return mHost->address.port; }
 
 private:

@@ -19,6 +19,7 @@ struct Link {
     std::deque<Packet> toClient;
     bool clientOpen = true;  // the client end has not hung up
     bool serverOpen = true;  // the server end has not hung up
+    std::string source;      // the client's address as the server sees it
 };
 
 class MemoryServer;
@@ -103,6 +104,11 @@ public:
     }
 
     void Flush() override {}
+
+    std::string PeerAddress(ConnectionId c) const override {
+        auto it = mLinks.find(c);
+        return it == mLinks.end() ? std::string() : it->second->source;
+    }
 
 private:
     void Hang(Link& l) {
@@ -195,8 +201,9 @@ std::unique_ptr<ServerTransport> MemoryNetwork::Listen(uint16_t port) {
     return s;
 }
 
-std::unique_ptr<ClientTransport> MemoryNetwork::Connect(uint16_t port) {
+std::unique_ptr<ClientTransport> MemoryNetwork::Connect(uint16_t port, std::string source) {
     auto link = std::make_shared<Link>();
+    link->source = std::move(source);
     auto it = mState->listeners.find(port);
     if (it == mState->listeners.end()) {
         link->serverOpen = false;
@@ -208,10 +215,10 @@ std::unique_ptr<ClientTransport> MemoryNetwork::Connect(uint16_t port) {
     return std::make_unique<MemoryClient>(mState, link);
 }
 
-TransportFactory MemoryNetwork::Factory() {
+TransportFactory MemoryNetwork::Factory(std::string source) {
     // The factory refers to this network, which outlives every client of a test or harness.
     MemoryNetwork* self = this;
-    return [self](const std::string&, uint16_t port) { return self->Connect(port); };
+    return [self, source](const std::string&, uint16_t port) { return self->Connect(port, source); };
 }
 
 }  // namespace engine::net

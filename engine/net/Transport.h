@@ -32,6 +32,8 @@ public:
     // Packets queued towards the connection and not yet taken by it (the outgoing backlog).
     virtual size_t Backlog(ConnectionId c) const = 0;
     virtual void Flush() = 0;
+    // The host a connection comes from (no port), for limits that must outlast one connection.
+    virtual std::string PeerAddress(ConnectionId c) const = 0;
 };
 
 // The client's side: one connection to one server.

@@ -13,20 +13,20 @@ using namespace engine::net;
 
 namespace {
 
-OperationContext ContextOf(const RealtimeServer::Peer& p) {
-    return {p.id, p.userId, p.nickname, p.appId, p.gameVersion};
+OperationContext ContextOf(const RealtimeServer::Peer& p, const ServerTransport& transport) {
+    return {p.id, p.userId, p.nickname, p.appId, p.gameVersion, transport.PeerAddress(p.id)};
 }
 
 // The client pairs each reply with the oldest request of its code, so an operation the service will
 // not hand on is still answered, under its own code.
-void Refuse(RealtimeServer& server, GameServerHandler* handler, const RealtimeServer::Peer& p, uint8_t code,
+void Refuse(RealtimeServer& server, GameServerHandler* handler, const OperationContext& ctx, uint8_t code,
             RefusedOperation why) {
-    if (handler) return handler->OnRefusedOperation(server, ContextOf(p), code, why);
+    if (handler) return handler->OnRefusedOperation(server, ctx, code, why);
     OperationResponse resp;
     resp.code = code;
     resp.returnCode = ErrorCode::OperationInvalid;
     resp.debugMessage = "no game server";
-    server.SendOperationResponse(p.id, resp);
+    server.SendOperationResponse(ctx.connection, resp);
 }
 
 // An operation over the size limit from a greeted connection with the right cookie: its code is the
@@ -168,6 +168,7 @@ void RealtimeServer::Service() {
             }
         }
     }
+    if (mHandler) mHandler->OnService(*this);
     CheckTimers();
     ApplyKicks();
     for (const std::string& lobby : mDirtyLobbies)
@@ -236,7 +237,8 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     if (data.size() > mSettings.limits.maxMessageBytes && OversizedOperation(p, data)) {
         ++mStats.oversized;
         Bad(p, Msg::Operation, "oversized");
-        return Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Oversized);
+        return Refuse(*this, mHandler, ContextOf(p, mTransport), data[kHeaderSize],
+                      RefusedOperation::Oversized);
     }
     uint8_t type = 0;
     uint32_t cookie = 0;
@@ -260,7 +262,7 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     if (ch == Channel::Unreliable && m != Msg::StateUpdate) {
         Bad(p, m, "on the unreliable channel");
         if (m == Msg::Operation && data.size() > kHeaderSize)
-            Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Malformed);
+            Refuse(*this, mHandler, ContextOf(p, mTransport), data[kHeaderSize], RefusedOperation::Malformed);
         return;
     }
     switch (m) {
@@ -483,15 +485,16 @@ void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
     ParamTable params = r.Params();
     if (!r.Done()) {
         Bad(p, Msg::Operation, "malformed");
-        if (hasCode) Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
+        if (hasCode) Refuse(*this, mHandler, ContextOf(p, mTransport), code, RefusedOperation::Malformed);
         return;
     }
     if (IsReservedOperationCode(code)) {
         Bad(p, Msg::Operation, "reserved operation code");
-        return Refuse(*this, mHandler, p, code, RefusedOperation::Reserved);
+        return Refuse(*this, mHandler, ContextOf(p, mTransport), code, RefusedOperation::Reserved);
     }
-    if (!mHandler) return Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
-    mHandler->OnOperation(*this, ContextOf(p), code, params);
+    if (!mHandler)
+        return Refuse(*this, mHandler, ContextOf(p, mTransport), code, RefusedOperation::Malformed);
+    mHandler->OnOperation(*this, ContextOf(p, mTransport), code, params);
 }
 
 }  // namespace server::realtime
