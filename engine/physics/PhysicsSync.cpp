@@ -40,6 +40,30 @@ bool InWorld(const btCollisionObject* object) {
     return object && object->getBroadphaseHandle();
 }
 
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().isZero() && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+bool RotationFrozen(const Rigidbody& rb) {
+    using namespace RigidbodyConstraints;
+    return (rb.constraints() & FreezeRotation) == FreezeRotation;
+}
+
+float BreakingDistance(const btCollisionShape* shape) {
+    return shape ? float(shape->getContactBreakingThreshold(gContactBreakingThreshold)) : 0.0f;
+}
+
+// A compound's inertia: that of the box around its children (Bullet's own approximation), so a
+// body keeps its inertia whether its one child is wrapped in a compound or not.
+btVector3 BoxInertia(const btCollisionShape& shape, const btTransform& local, float mass) {
+    btVector3 min, max;
+    shape.getAabb(local, min, max);
+    btVector3 size = max - min;
+    return btVector3(size.y() * size.y() + size.z() * size.z(), size.x() * size.x() + size.z() * size.z(),
+                     size.x() * size.x() + size.y() * size.y()) *
+           (mass / btScalar(12));
+}
+
 std::unique_ptr<btCollisionShape> BuildCapsule(const CapsuleCollider& c, Vector3 scale) {
     int axis = std::clamp(c.direction(), 0, 2);
     float along = Axis(scale, axis);
@@ -65,6 +89,9 @@ bool BodyRecord::Kinematic() const {
 }
 GameObject& BodyRecord::Object() const {
     return rigidbody->gameObject();
+}
+btTransform BodyRecord::ShapePose(const btTransform& objectPose) const {
+    return direct ? objectPose * offset : objectPose;
 }
 
 btTransform ColliderPose(const Collider& c) {
@@ -117,15 +144,16 @@ void PhysicsWorld::Impl::Sync(bool forStep, float dt) {
     for (auto& body : bodies)
         if (body->simulated && body->dirty) RebuildBody(*body);
     for (auto& body : bodies) {
-        if (!body->simulated || !body->body) continue;
+        if (!body->simulated) continue;
         if (forStep) {
             ApplyInput(*body, dt);
             continue;
         }
+        if (!body->body) continue;
         // A query between steps sees moved transforms as they stand.
         Transform& t = body->rigidbody->transform();
         if (t.position() != body->writtenPosition || t.rotation() != body->writtenRotation) {
-            body->body->setCenterOfMassTransform(BodyPose(*body->rigidbody));
+            body->body->setCenterOfMassTransform(body->ShapePose(BodyPose(*body->rigidbody)));
             body->body->setInterpolationWorldTransform(body->body->getWorldTransform());
             body->writtenPosition = t.position();
             body->writtenRotation = t.rotation();
@@ -144,6 +172,8 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt) {
         if (!record->simulated || record->builtMass != rb.mass() ||
             record->builtKinematic != rb.isKinematic())
             record->dirty = true;
+        // An offset shape turns about the object's origin only as a compound can.
+        if (record->direct && !IsIdentity(record->offset) && !RotationFrozen(rb)) record->dirty = true;
         record->simulated = true;
     }
 }
@@ -156,7 +186,7 @@ void PhysicsWorld::Impl::SyncColliders() {
             if (record.simulated) Leave(record);
             continue;
         }
-        Rigidbody* rb = c.attachedRigidbody();
+        Rigidbody* rb = AttachedBody(record);
         BodyRecord* owner = rb ? Find(*rb) : nullptr;
         if (owner && !owner->simulated) owner = nullptr;
         ColliderRecord::Key key = KeyOf(c);
@@ -170,6 +200,13 @@ void PhysicsWorld::Impl::SyncColliders() {
         } else if (record.body && record.body->body && !record.body->dirty) {
             // A child collider may move relative to its body (an animated child object).
             btTransform local = BodyPose(*record.body->rigidbody).inverse() * ColliderPose(c);
+            if (record.body->direct) {
+                const btTransform& current = record.body->offset;
+                if (!(current.getOrigin() == local.getOrigin()) ||
+                    !(current.getRotation() == local.getRotation()))
+                    record.body->dirty = true;
+                continue;
+            }
             auto* shape = record.body->compound.get();
             const btTransform& current = shape->getChildTransform(record.childIndex);
             if (!(current.getOrigin() == local.getOrigin()) ||
@@ -205,6 +242,11 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* com
     record.body = compound;
     record.owner = owner;
     record.simulated = true;
+    record.tag.object = &record.Object();
+    record.tag.body = owner;
+    record.tag.trigger = key.trigger;
+    record.tag.scenery = !key.trigger && (!owner || key.shape == ColliderShape::Mesh);
+    record.tag.breaking = BreakingDistance(record.shape.get());
     if (compound || !record.shape) return;
 
     record.object = std::make_unique<btCollisionObject>();
@@ -214,7 +256,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* com
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    object.setActivationState(DISABLE_DEACTIVATION);
+    // Asleep: Bullet leaves its bounds alone (PushStandalonePose moves them) and never simulates it.
+    object.setActivationState(ISLAND_SLEEPING);
     object.setRestitution(key.bounciness);
     object.setFriction(key.friction);
     record.pushed = ColliderPose(*record.collider);
@@ -239,22 +282,43 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     for (auto& c : colliders)
         if (c->simulated && c->body == &record && c->shape) record.children.push_back(c.get());
 
+    bool kinematic = rb.isKinematic();
     btTransform pose = BodyPose(rb);
+    record.builtMass = rb.mass();
+    record.builtKinematic = kinematic;
+    record.writtenPosition = rb.transform().position();
+    record.writtenRotation = rb.transform().rotation();
+    record.dirty = false;
+    record.tag.object = &record.Object();
+    record.tag.body = &record;
+    record.direct = false;
+    record.offset = btTransform::getIdentity();
+    // A kinematic body of triggers alone touches nothing and is moved by its transform: Bullet
+    // needs no body for it.
+    if (kinematic && record.children.empty()) return;
+
     record.compound = std::make_unique<btCompoundShape>(true, int(record.children.size()));
     for (size_t i = 0; i < record.children.size(); ++i) {
         record.children[i]->childIndex = int(i);
         record.compound->addChildShape(pose.inverse() * ColliderPose(*record.children[i]->collider),
                                        record.children[i]->shape.get());
     }
+    if (record.children.size() == 1) {
+        btTransform local = record.compound->getChildTransform(0);
+        record.direct = IsIdentity(local) || RotationFrozen(rb);
+        if (record.direct) record.offset = local;
+    }
     if (!record.empty) record.empty = std::make_unique<btEmptyShape>();
-    btCollisionShape* shape =
-        record.children.empty() ? static_cast<btCollisionShape*>(record.empty.get()) : record.compound.get();
-    bool kinematic = rb.isKinematic();
+    btCollisionShape* shape = record.children.empty() ? static_cast<btCollisionShape*>(record.empty.get())
+                              : record.direct         ? record.children.front()->shape.get()
+                                                      : record.compound.get();
     float mass = std::max(rb.mass(), 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
         if (record.children.empty())
             inertia = btVector3(1, 1, 1) * (0.4f * mass);
+        else if (record.direct)
+            inertia = BoxInertia(*shape, btTransform::getIdentity(), mass);
         else
             record.compound->calculateLocalInertia(mass, inertia);
     }
@@ -267,8 +331,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     record.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *record.body;
     body.setUserPointer(&record.tag);
-    body.setWorldTransform(pose);
-    body.setInterpolationWorldTransform(pose);
+    body.setWorldTransform(record.ShapePose(pose));
+    body.setInterpolationWorldTransform(record.ShapePose(pose));
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setActivationState(DISABLE_DEACTIVATION);
@@ -280,21 +344,16 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
         body.setCcdMotionThreshold(radius * 0.5f);
         body.setCcdSweptSphereRadius(radius * 0.4f);
     }
+    record.tag.breaking = BreakingDistance(shape);
     world->addRigidBody(&body);
     if (!kinematic) {
         body.setLinearVelocity(ToBt(rb.mVelocity));
         body.setAngularVelocity(ToBt(rb.mAngularVelocity));
     }
-    record.builtMass = rb.mass();
-    record.builtKinematic = kinematic;
-    record.writtenPosition = rb.transform().position();
-    record.writtenRotation = rb.transform().rotation();
-    record.dirty = false;
 }
 
 void PhysicsWorld::Impl::ApplyInput(BodyRecord& record, float dt) {
     Rigidbody& rb = *record.rigidbody;
-    btRigidBody& body = *record.body;
     Transform& t = rb.transform();
     bool moved = rb.mHasMovePosition || rb.mHasMoveRotation;
     if (moved) {
@@ -302,8 +361,16 @@ void PhysicsWorld::Impl::ApplyInput(BodyRecord& record, float dt) {
                                  rb.mHasMoveRotation ? rb.mMoveRotation : t.rotation());
         rb.mHasMovePosition = rb.mHasMoveRotation = false;
     }
+    if (!record.body) {
+        record.writtenPosition = t.position();
+        record.writtenRotation = t.rotation();
+        rb.mForce = rb.mTorque = rb.mAcceleration = rb.mAngularAccel = rb.mDeltaVelocity =
+            rb.mDeltaAngular = {};
+        return;
+    }
+    btRigidBody& body = *record.body;
     bool teleported = t.position() != record.writtenPosition || t.rotation() != record.writtenRotation;
-    btTransform pose = BodyPose(rb);
+    btTransform pose = record.ShapePose(BodyPose(rb));
     if (record.builtKinematic) {
         // Bullet derives a kinematic body's velocity from its last pose: a MovePosition sweeps and
         // pushes, a moved transform jumps.
@@ -351,7 +418,8 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
         if (!record->simulated || !InWorld(record->body.get()) || record->builtKinematic) continue;
         btRigidBody& body = *record->body;
         Rigidbody& rb = *record->rigidbody;
-        const btTransform& pose = body.getWorldTransform();
+        const btTransform pose =
+            record->direct ? body.getWorldTransform() * record->offset.inverse() : body.getWorldTransform();
         Transform& t = rb.transform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         record->writtenPosition = t.position();
@@ -395,6 +463,20 @@ void PhysicsWorld::Impl::Leave(BodyRecord& record) {
 ColliderRecord* PhysicsWorld::Impl::Find(const Collider& c) const {
     auto it = colliderIndex.find(&c);
     return it == colliderIndex.end() ? nullptr : it->second;
+}
+
+Rigidbody* PhysicsWorld::Impl::AttachedBody(ColliderRecord& record) const {
+    const Transform* t = &record.collider->transform();
+    bool same = record.attachedRevision == bodiesRevision;
+    size_t depth = 0;
+    for (; same && t; t = t->parent(), ++depth)
+        same = depth < record.attachedChain.size() && record.attachedChain[depth] == t;
+    if (same && depth == record.attachedChain.size()) return record.attached;
+    record.attachedChain.clear();
+    for (t = &record.collider->transform(); t; t = t->parent()) record.attachedChain.push_back(t);
+    record.attachedRevision = bodiesRevision;
+    record.attached = record.collider->attachedRigidbody();
+    return record.attached;
 }
 
 BodyRecord* PhysicsWorld::Impl::Find(const Rigidbody& r) const {
