@@ -36,6 +36,22 @@ btTransform BodyPose(const Rigidbody& rb) {
     return btTransform(ToBt(rb.transform().rotation()), ToBt(rb.transform().position()));
 }
 
+// Pose of a collider in its body's space. On the body's own object it is the scaled centre exactly,
+// not a round trip through world space that differs in the last bits as the body turns.
+btTransform LocalPose(const Collider& c, const Rigidbody& rb) {
+    if (&c.gameObject() == &rb.gameObject())
+        return btTransform(btQuaternion::getIdentity(),
+                           ToBt(Vector3::Scale(c.center(), c.transform().lossyScale())));
+    return BodyPose(rb).inverse() * ColliderPose(c);
+}
+
+// Whether a child's pose moved beyond the rounding of the world-space round trip.
+bool Moved(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kSlop = 1e-5f;
+    return (a.getOrigin() - b.getOrigin()).length2() > kSlop * kSlop ||
+           btFabs(btFabs(a.getRotation().dot(b.getRotation())) - 1) > kSlop;
+}
+
 bool InWorld(const btCollisionObject* object) {
     return object && object->getBroadphaseHandle();
 }
@@ -199,18 +215,14 @@ void PhysicsWorld::Impl::SyncColliders() {
             PushStandalonePose(record);
         } else if (record.body && record.body->body && !record.body->dirty) {
             // A child collider may move relative to its body (an animated child object).
-            btTransform local = BodyPose(*record.body->rigidbody).inverse() * ColliderPose(c);
+            btTransform local = LocalPose(c, *record.body->rigidbody);
             if (record.body->direct) {
-                const btTransform& current = record.body->offset;
-                if (!(current.getOrigin() == local.getOrigin()) ||
-                    !(current.getRotation() == local.getRotation()))
-                    record.body->dirty = true;
+                if (Moved(record.body->offset, local)) record.body->dirty = true;
                 continue;
             }
+            // Only a real move: a changed child makes Bullet drop the body's contact points.
             auto* shape = record.body->compound.get();
-            const btTransform& current = shape->getChildTransform(record.childIndex);
-            if (!(current.getOrigin() == local.getOrigin()) ||
-                !(current.getRotation() == local.getRotation()))
+            if (Moved(shape->getChildTransform(record.childIndex), local))
                 shape->updateChildTransform(record.childIndex, local, true);
         }
     }
@@ -300,7 +312,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     record.compound = std::make_unique<btCompoundShape>(true, int(record.children.size()));
     for (size_t i = 0; i < record.children.size(); ++i) {
         record.children[i]->childIndex = int(i);
-        record.compound->addChildShape(pose.inverse() * ColliderPose(*record.children[i]->collider),
+        record.compound->addChildShape(LocalPose(*record.children[i]->collider, rb),
                                        record.children[i]->shape.get());
     }
     if (record.children.size() == 1) {
