@@ -227,6 +227,63 @@ bool ReadPacked(Reader& r, std::vector<E>& out, DecodeContext& c) {
     return true;
 }
 
+// Whether the next field of r has this tag; if so r moves past it.
+inline bool NextTagIs(Reader& r, const TagBytes& tag) {
+    if (static_cast<std::size_t>(r.End - r.P) <= tag.Size) return false;
+    if (tag.Size == 1 ? *r.P != tag.Bytes[0] : std::memcmp(r.P, tag.Bytes, tag.Size) != 0) return false;
+    r.P += tag.Size;
+    return true;
+}
+
+// r stands at the value of a list element: read it and every element of the same field straight
+// after it (a list is written as one run of fields).
+template <class E, Kind K>
+bool ReadScalarRun(Reader& r, const TagBytes& tag, std::vector<E>& out, DecodeContext& c) {
+    constexpr WireType wire = ScalarWire<E, K>();
+    if constexpr (wire == kFixed32 || wire == kFixed64) {
+        // Fixed-width elements sit at a fixed stride: count the run, size the list once, copy.
+        constexpr std::ptrdiff_t width = wire == kFixed32 ? 4 : 8;
+        const std::ptrdiff_t stride = width + static_cast<std::ptrdiff_t>(tag.Size);
+        const char* p = r.P;
+        std::size_t count = 0;
+        while (r.End - p >= width) {
+            ++count;
+            const char* next = p + width;
+            if (r.End - next < static_cast<std::ptrdiff_t>(tag.Size) ||
+                std::memcmp(next, tag.Bytes, tag.Size) != 0)
+                break;
+            p += stride;
+        }
+        if (count == 0) return Fail(c, wire == kFixed32 ? "truncated fixed32" : "truncated fixed64");
+        if (!c.Charge(count * sizeof(E))) return Fail(c, "decoded size over the memory cap");
+        std::size_t base = out.size();
+        out.resize(base + count);
+        E* dst = out.data() + base;
+        p = r.P;
+        for (std::size_t i = 0; i < count; ++i, p += stride) {
+            if constexpr (wire == kFixed32) {
+                std::uint32_t bits;
+                std::memcpy(&bits, p, 4);
+                dst[i] = static_cast<E>(std::bit_cast<float>(bits));
+            } else {
+                std::uint64_t bits;
+                std::memcpy(&bits, p, 8);
+                dst[i] = static_cast<E>(std::bit_cast<double>(bits));
+            }
+        }
+        r.P = p - tag.Size;
+        return true;
+    } else {
+        do {
+            if (!c.Charge(sizeof(E))) return Fail(c, "decoded size over the memory cap");
+            E value{};
+            if (!ReadScalarValue<E, K>(r, value, c)) return false;
+            out.push_back(std::move(value));
+        } while (NextTagIs(r, tag));
+        return true;
+    }
+}
+
 // r stands at the first element's length: count this element and the later ones of the same field.
 template <class L>
 void ReserveList(const Reader& r, std::uint32_t number, L& list, const DecodeContext& c) {
@@ -276,6 +333,9 @@ bool DecodeField(const F& f, Reader& r, std::uint32_t wt, T& obj, DecodeContext&
             if (wt == kLen) return ReadPacked<E, K>(r, m, c);  // packed lists written by others
         }
         if (wt != IO::Wire) return Fail(c, "wire type mismatch");
+        if constexpr (IO::S == Shape::Scalar && !std::is_same_v<E, bool>) {
+            return ReadScalarRun<E, K>(r, MakeTag(f.Number, IO::Wire), m, c);
+        }
         if (!c.Charge(sizeof(E))) return Fail(c, "decoded size over the memory cap");
         if constexpr (std::is_same_v<E, bool>) {
             bool b = false;

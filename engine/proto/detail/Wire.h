@@ -1,7 +1,8 @@
 #pragma once
 // Low-level wire reading used by the codec templates (writing is in Encoder.h). Varints of up to
-// three bytes are read inline; longer ones go to Wire.cpp, which wraps protozero (protozero stays
-// out of headers). Readers never throw: every read reports failure with false and the decode stops.
+// nine bytes are read inline; ten-byte ones and those near the end of the input go to Wire.cpp,
+// which wraps protozero (protozero stays out of headers). Readers never throw: every read reports failure
+// with false and the decode stops.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,8 @@ struct Reader {
 
     bool AtEnd() const { return P >= End; }
 
-    // Up to three bytes inline (tags, lengths and most values of the game), the rest in Wire.cpp.
-    bool Varint(std::uint64_t& v) {
+    // Tags, lengths and most values of the game take one to three bytes.
+    [[gnu::always_inline]] bool Varint(std::uint64_t& v) {
         if (End - P >= 3) {
             std::uint64_t b = static_cast<unsigned char>(P[0]);
             if (b < 0x80u) {
@@ -55,9 +56,27 @@ struct Reader {
                 P += 3;
                 return true;
             }
+            return LongVarint(v);
         } else if (P < End && !(static_cast<unsigned char>(*P) & 0x80u)) {
             v = static_cast<unsigned char>(*P++);
             return true;
+        }
+        return DecodeVarintSlow(P, End, v);
+    }
+
+    // Four to nine bytes while ten are there (large int64s); the tenth byte's checks are Wire.cpp's.
+    bool LongVarint(std::uint64_t& v) {
+        if (End - P >= 10) {
+            std::uint64_t r = 0;
+            for (int i = 0; i < 9; ++i) {
+                std::uint64_t b = static_cast<unsigned char>(P[i]);
+                r |= (b & 0x7Fu) << (7 * i);
+                if (b < 0x80u) {
+                    v = r;
+                    P += i + 1;
+                    return true;
+                }
+            }
         }
         return DecodeVarintSlow(P, End, v);
     }
