@@ -202,8 +202,7 @@ void PhysicsWorld::Impl::SyncColliders() {
             if (record.simulated) Leave(record);
             continue;
         }
-        Rigidbody* rb = AttachedBody(record);
-        BodyRecord* owner = rb ? Find(*rb) : nullptr;
+        BodyRecord* owner = AttachedBody(record);
         if (owner && !owner->simulated) owner = nullptr;
         ColliderRecord::Key key = KeyOf(c);
         BodyRecord* compound = owner && !key.trigger && key.shape != ColliderShape::Mesh ? owner : nullptr;
@@ -477,18 +476,19 @@ ColliderRecord* PhysicsWorld::Impl::Find(const Collider& c) const {
     return it == colliderIndex.end() ? nullptr : it->second;
 }
 
-Rigidbody* PhysicsWorld::Impl::AttachedBody(ColliderRecord& record) const {
+BodyRecord* PhysicsWorld::Impl::AttachedBody(ColliderRecord& record) const {
     const Transform* t = &record.collider->transform();
     bool same = record.attachedRevision == bodiesRevision;
     size_t depth = 0;
     for (; same && t; t = t->parent(), ++depth)
         same = depth < record.attachedChain.size() && record.attachedChain[depth] == t;
-    if (same && depth == record.attachedChain.size()) return record.attached;
+    if (same && depth == record.attachedChain.size()) return record.attachedRecord;
     record.attachedChain.clear();
     for (t = &record.collider->transform(); t; t = t->parent()) record.attachedChain.push_back(t);
     record.attachedRevision = bodiesRevision;
-    record.attached = record.collider->attachedRigidbody();
-    return record.attached;
+    Rigidbody* rb = record.collider->attachedRigidbody();
+    record.attachedRecord = rb ? Find(*rb) : nullptr;
+    return record.attachedRecord;
 }
 
 BodyRecord* PhysicsWorld::Impl::Find(const Rigidbody& r) const {

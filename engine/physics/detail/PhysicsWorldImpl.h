@@ -90,7 +90,7 @@ struct ColliderRecord {
     btTransform pushed;                         // last pose given to the standalone object
     // attachedRigidbody() as last looked up: still right while no body came or went and the
     // collider's object has the same ancestors.
-    Rigidbody* attached = nullptr;
+    BodyRecord* attachedRecord = nullptr;
     unsigned attachedRevision = 0;
     std::vector<const Transform*> attachedChain;
 
@@ -167,7 +167,8 @@ public:
 
     ColliderRecord* Find(const Collider& c) const;
     BodyRecord* Find(const Rigidbody& r) const;
-    Rigidbody* AttachedBody(ColliderRecord& record) const;
+    // The record of the collider's attachedRigidbody(), none without one.
+    BodyRecord* AttachedBody(ColliderRecord& record) const;
     // The collider a point of a Bullet object stands for (child index for compounds).
     Collider* Resolve(const btCollisionObject* object, int childIndex) const;
     ColliderRecord* ResolveRecord(const btCollisionObject* object, int childIndex) const;

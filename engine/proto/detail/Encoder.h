@@ -118,7 +118,7 @@ struct Out {
             WideVarint(v);
         }
     }
-    void WideVarint(std::uint64_t v) {
+    [[gnu::always_inline]] void WideVarint(std::uint64_t v) {
         if (v >= (std::uint64_t{1} << 56)) {
             P = PutVarint(P, v);
             return;
