@@ -336,6 +336,19 @@ bool IsEmpty(const V& v) {
 
 // ---- fields --------------------------------------------------------------------------------------
 
+// An empty string whose member defaults to another text is written as "": left out, a reader would
+// bring the default back. A member that defaults to "" is left out when empty.
+template <class F, class M>
+bool EmptyDiffersFromDefault(const M& m) {
+    using C = typename F::Class;
+    if constexpr (std::is_same_v<M, std::string> && std::is_default_constructible_v<C>) {
+        static const C kDefaults{};
+        return m.empty() && !(kDefaults.*(F::Member)).empty();
+    } else {
+        return false;
+    }
+}
+
 template <class T, std::size_t I>
 struct FieldAt {
     static constexpr const auto& Def = std::get<I>(FieldTable<T>::Value.Items);
@@ -396,7 +409,7 @@ std::size_t SizeField(const T& obj, SizeCache& sizes) {
         if constexpr (A::Def.HasOmit) {
             if (m == A::Def.OmitValue) return 0;
         } else {
-            if (IsEmpty<M, K>(m)) return 0;
+            if (IsEmpty<M, K>(m) && !EmptyDiffersFromDefault<typename A::F>(m)) return 0;
         }
         return FieldIO<No, M, K>::Size(m, sizes);
     }
@@ -441,7 +454,7 @@ void WriteField(Out& out, const T& obj) {
         if constexpr (A::Def.HasOmit) {
             if (m == A::Def.OmitValue) return;
         } else {
-            if (IsEmpty<M, K>(m)) return;
+            if (IsEmpty<M, K>(m) && !EmptyDiffersFromDefault<typename A::F>(m)) return;
         }
         FieldIO<No, M, K>::Write(out, m);
     }
