@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tumbleroo::bench {
@@ -31,5 +32,17 @@ public:
 private:
     std::map<std::string, double> mSeconds;
 };
+
+// The whole main of a bench: runs what the command line selects, then prints each
+// {measured, baseline} ratio.
+inline int RunWithRatios(int argc, char** argv,
+                         const std::vector<std::pair<std::string, std::string>>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [measured, baseline] : ratios) reporter.PrintRatio(measured, baseline);
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace tumbleroo::bench

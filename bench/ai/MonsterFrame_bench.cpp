@@ -151,10 +151,5 @@ BENCHMARK(MonstersFrameKnockedAside)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    tumbleroo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("MonstersFrame", "MonstersFrameKnockedAside");
-    benchmark::Shutdown();
-    return 0;
+    return tumbleroo::bench::RunWithRatios(argc, argv, {{"MonstersFrame", "MonstersFrameKnockedAside"}});
 }

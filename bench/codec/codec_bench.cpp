@@ -278,13 +278,10 @@ int main(int argc, char** argv) {
         !AddShape<StringMap, benchrow::StringMap>("string_map", strings, false))
         return 1;
     benchmark::RegisterBenchmark("Decode/table/libprotobuf_arena", DecodeTableLibprotobufArena);
-    benchmark::Initialize(&argc, argv);
-    tumbleroo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<std::pair<std::string, std::string>> ratios;
     for (const std::string& shape : gShapes)
         for (const char* way : {"Encode/", "Decode/"})
-            reporter.PrintRatio(way + shape + "/ours", way + shape + "/libprotobuf");
-    reporter.PrintRatio("Decode/table/ours", "Decode/table/libprotobuf_arena");
-    benchmark::Shutdown();
-    return 0;
+            ratios.emplace_back(way + shape + "/ours", way + shape + "/libprotobuf");
+    ratios.emplace_back("Decode/table/ours", "Decode/table/libprotobuf_arena");
+    return tumbleroo::bench::RunWithRatios(argc, argv, ratios);
 }

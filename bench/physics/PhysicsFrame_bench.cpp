@@ -124,10 +124,5 @@ BENCHMARK(AnimatorStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    tumbleroo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("PhysicsStep", "PhysicsStepWithoutVolumes");
-    benchmark::Shutdown();
-    return 0;
+    return tumbleroo::bench::RunWithRatios(argc, argv, {{"PhysicsStep", "PhysicsStepWithoutVolumes"}});
 }

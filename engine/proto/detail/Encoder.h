@@ -349,6 +349,7 @@ bool EmptyDiffersFromDefault(const M& m) {
     }
 }
 
+// Field I of T's table, as compile-time constants.
 template <class T, std::size_t I>
 struct FieldAt {
     static constexpr const auto& Def = std::get<I>(FieldTable<T>::Value.Items);
@@ -356,6 +357,7 @@ struct FieldAt {
     using M = typename F::Type;
     static constexpr Kind K = F::ScalarKind;
     static constexpr std::uint32_t No = Def.Number;
+    static const M& Of(const T& obj) { return obj.*(F::Member); }
 };
 
 template <class T, std::size_t I>
@@ -364,7 +366,7 @@ std::size_t SizeField(const T& obj, SizeCache& sizes) {
     using M = typename A::M;
     constexpr Kind K = A::K;
     constexpr std::uint32_t No = A::No;
-    const auto& m = obj.*(A::F::Member);
+    const M& m = A::Of(obj);
     if constexpr (IsMapMember<M>) {
         using Key = typename MapTraits<M>::Key;
         using Mapped = typename MapTraits<M>::Mapped;
@@ -421,7 +423,7 @@ void WriteField(Out& out, const T& obj) {
     using M = typename A::M;
     constexpr Kind K = A::K;
     constexpr std::uint32_t No = A::No;
-    const auto& m = obj.*(A::F::Member);
+    const M& m = A::Of(obj);
     if constexpr (IsMapMember<M>) {
         using Key = typename MapTraits<M>::Key;
         using Mapped = typename MapTraits<M>::Mapped;
