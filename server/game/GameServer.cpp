@@ -42,8 +42,11 @@ void GameServer::OnOperation(::server::realtime::RealtimeServer& server,
     mServer = &server;
     Connection& connection = mConnections[ctx.connection];
     if (!connection.busy) return Handle(ctx, code, params);
-    Queued queued{ctx, code, {}, connection.queued.size() >= mSettings.maxQueuedRequests};
-    if (!queued.refused) queued.params = params;
+    Queued queued{ctx, code, {}, {}};
+    if (connection.queued.size() >= mSettings.maxQueuedRequests)
+        queued.error = Errors::kServerBusy;
+    else
+        queued.params = params;
     connection.queued.push_back(std::move(queued));
 }
 
@@ -59,11 +62,11 @@ void GameServer::Resume(engine::net::ConnectionId id) {
         if (it == mConnections.end() || it->second.busy || it->second.queued.empty()) return;
         Queued next = std::move(it->second.queued.front());
         it->second.queued.pop_front();
-        if (next.refused) {
+        if (!next.error.empty()) {
             Reply r;
             r.code = next.code;
             r.returnCode = 1;
-            r.debugMessage = Errors::kServerBusy;
+            r.debugMessage = next.error;
             Send(id, {r});
             continue;
         }
@@ -228,10 +231,19 @@ void GameServer::OnConnectionClosed(engine::net::ConnectionId connection) {
 void GameServer::OnRefusedOperation(::server::realtime::RealtimeServer& server,
                                     const ::server::realtime::OperationContext& ctx, uint8_t code,
                                     ::server::realtime::RefusedOperation why) {
+    mServer = &server;
+    const std::string error = why == ::server::realtime::RefusedOperation::Reserved
+                                  ? Errors::kUnknownOperation
+                                  : Errors::kMalformed;
+    Connection& connection = mConnections[ctx.connection];
+    if (connection.busy) {
+        connection.queued.push_back(Queued{ctx, code, {}, error});
+        return;
+    }
     const engine::net::ParamTable none;
-    Call c{server, ctx.connection, code, none, nullptr};
-    Fail(c, why == ::server::realtime::RefusedOperation::Reserved ? Errors::kUnknownOperation
-                                                                  : Errors::kMalformed);
+    Call c{ctx.connection, ctx.address, code, none, nullptr, {}};
+    Fail(c, error);
+    Send(c.connection, c.replies);
 }
 
 void GameServer::Fail(Call& c, const std::string& error) {

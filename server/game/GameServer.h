@@ -99,7 +99,9 @@ private:
         ::server::realtime::OperationContext ctx;
         uint8_t code = 0;
         engine::net::ParamTable params;
-        bool refused = false;  // over the queue's bound: answered busy in its turn
+        // Set: answered with this error in its turn (over the queue's bound, or refused by the
+        // realtime service), so replies of one code keep the order of their requests.
+        std::string error;
     };
     struct Connection {
         bool busy = false;
