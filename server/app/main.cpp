@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "engine/net/EnetTransport.h"
 #include "server/chat/ChatServer.h"
@@ -129,6 +128,12 @@ int main(int argc, char** argv) {
               << engine::net::EnetBoundPort(*realtimeTransport) << ", chat "
               << engine::net::EnetBoundPort(*chatTransport) << std::endl;
 
+    // The loop sleeps on the sockets: a datagram wakes it at once, and the longest nap bounds how
+    // late the services' timers (timeouts, time-to-live, ENet's own resends and pings) run.
+    engine::net::SocketWait wait;
+    wait.Watch(*realtimeTransport);
+    wait.Watch(*chatTransport);
+    constexpr uint32_t kLongestNapMs = 50;
     uint64_t lastSave = SteadyMs();
     while (!gStop) {
         realtime.Service();
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
             if (!game.SaveIfDirty(error)) std::cerr << "tumbleroo-server: " << error << "\n";
             lastSave = SteadyMs();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        wait.Wait(kLongestNapMs);
     }
     http.Stop();
     const bool saved = game.Save(error);

@@ -60,7 +60,7 @@ TEST(NetEnet, TwoClientsOnLoopback) {
     ASSERT_TRUE(runUntil([&] { return cl[0]->InRoom(); }));
     ASSERT_TRUE(cl[1]->JoinRoom("smoke"));
     ASSERT_TRUE(runUntil([&] { return cl[1]->InRoom() && l[0].Has("PlayerEntered 2"); }));
-    cl[1]->SetRoomProperties({{"C2", Value(int32_t{1})}});
+    cl[0]->SetRoomProperties({{"C2", Value(int32_t{1})}});  // match state: the master's
     v[0].sceneViews = {500};
     v[1].sceneViews = {500};
     cl[0]->Rpc(500, "RPCProgress", RpcTarget::AllViaServer, {Value(int32_t{3})});
