@@ -292,11 +292,13 @@ void SocketWait::Watch(const ServerTransport& server) {
 }
 
 void SocketWait::Wait(uint32_t timeoutMs) {
-    std::vector<pollfd> fds;
-    for (int s : mSockets) fds.push_back({s, POLLIN, 0});
-    if (mWakeRead >= 0) fds.push_back({mWakeRead, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), static_cast<int>(timeoutMs)) <= 0) return;
-    if (mWakeRead >= 0 && (fds.back().revents & POLLIN)) {
+    pollfd fds[kMaxWatched + 1];
+    nfds_t n = 0;
+    for (int s : mSockets)
+        if (n < kMaxWatched) fds[n++] = {s, POLLIN, 0};
+    if (mWakeRead >= 0) fds[n++] = {mWakeRead, POLLIN, 0};
+    if (poll(fds, n, static_cast<int>(timeoutMs)) <= 0) return;
+    if (mWakeRead >= 0 && (fds[n - 1].revents & POLLIN)) {
         char drain[64];
         while (read(mWakeRead, drain, sizeof drain) > 0) {
         }

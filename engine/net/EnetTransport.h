@@ -50,7 +50,8 @@ public:
     SocketWait(const SocketWait&) = delete;
     SocketWait& operator=(const SocketWait&) = delete;
 
-    // A server made by ListenEnet; others are ignored.
+    // A server made by ListenEnet; others (and any past kMaxWatched) are ignored.
+    static constexpr size_t kMaxWatched = 8;
     void Watch(const ServerTransport& server);
     void Wait(uint32_t timeoutMs);
     void Wake();

@@ -128,12 +128,13 @@ int main(int argc, char** argv) {
               << engine::net::EnetBoundPort(*realtimeTransport) << ", chat "
               << engine::net::EnetBoundPort(*chatTransport) << std::endl;
 
-    // The loop sleeps on the sockets: a datagram wakes it at once, and the longest nap bounds how
-    // late the services' timers (timeouts, time-to-live, ENet's own resends and pings) run.
+    // The loop sleeps on the sockets: a datagram wakes it at once. While anyone is connected the
+    // nap is short, since it bounds how late the services' timers and ENet's own resends and pings
+    // run; with nobody connected only the room time-to-live and the save tick remain.
     engine::net::SocketWait wait;
     wait.Watch(*realtimeTransport);
     wait.Watch(*chatTransport);
-    constexpr uint32_t kLongestNapMs = 50;
+    constexpr uint32_t kConnectedNapMs = 50, kIdleNapMs = 500;
     uint64_t lastSave = SteadyMs();
     while (!gStop) {
         realtime.Service();
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
             if (!game.SaveIfDirty(error)) std::cerr << "tumbleroo-server: " << error << "\n";
             lastSave = SteadyMs();
         }
-        wait.Wait(kLongestNapMs);
+        bool anyone = realtime.ConnectionCount() + chat.ConnectionCount() > 0;
+        wait.Wait(anyone ? kConnectedNapMs : kIdleNapMs);
     }
     http.Stop();
     const bool saved = game.Save(error);
