@@ -58,12 +58,7 @@ std::string WriteRefusal(const PropertyTable& current, const PropertyTable& writ
     }
     if (writeBytes > limits.maxWriteBytes) return "write too large";
     PropertyTable after = current;
-    for (const auto& [k, v] : write) {
-        if (v.IsNull())
-            after.erase(k);
-        else
-            after[k] = v;
-    }
+    engine::net::MergeProperties(after, write);
     if (after.size() > maxKeys) return "too many properties";
     if (TableBytes(after) > maxTotal) return "properties too large in total";
     size_t lobbyBytes = 0;

@@ -14,14 +14,6 @@ using namespace engine::net;
 namespace {
 constexpr size_t kMaxNameLength = 128;
 
-void Merge(PropertyTable& into, const PropertyTable& changes) {
-    for (const auto& [k, v] : changes) {
-        if (v.IsNull())
-            into.erase(k);
-        else
-            into[k] = v;
-    }
-}
 }  // namespace
 
 RealtimeServer::Room* RealtimeServer::RoomOf(Peer& p) {
@@ -220,7 +212,7 @@ void RealtimeServer::OnSetRoomProperties(Peer& p, WireReader& r) {
                                        limits, limits.maxRoomBytes, limits.maxRoomKeys);
         !why.empty())
         return Refuse(p, Msg::SetRoomProperties, why);
-    Merge(room->options.customProperties, props);
+    MergeProperties(room->options.customProperties, props);
     WireWriter w;
     w.VarI(p.actor);
     w.Props(props);
@@ -248,7 +240,7 @@ void RealtimeServer::OnSetPlayerProperties(Peer& p, WireReader& r) {
             WriteRefusal(it->second.properties, props, {}, limits, limits.maxMemberBytes, limits.maxRoomKeys);
         !why.empty())
         return Refuse(p, Msg::SetPlayerProperties, why);
-    Merge(it->second.properties, props);
+    MergeProperties(it->second.properties, props);
     WireWriter w;
     w.VarI(p.actor);
     w.VarI(actor);

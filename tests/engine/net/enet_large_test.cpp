@@ -9,15 +9,12 @@
 #include "server/realtime/RealtimeServer.h"
 #include "tests/support/net/HostilePeer.h"
 #include "tests/support/net/NetCluster.h"
+#include "tests/support/net/WallClock.h"
 
 using namespace engine::net;
+using tumbleroo::test::WallMs;
 
 namespace {
-uint64_t WallMs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
 
 struct Loopback {
     std::unique_ptr<ServerTransport> transport = ListenEnet("127.0.0.1", 0);

@@ -7,16 +7,10 @@
 #include "engine/net/EnetTransport.h"
 #include "server/realtime/RealtimeServer.h"
 #include "tests/support/net/NetCluster.h"
+#include "tests/support/net/WallClock.h"
 
 using namespace engine::net;
-
-namespace {
-uint64_t WallMs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
-}  // namespace
+using tumbleroo::test::WallMs;
 
 TEST(NetEnet, TwoClientsOnLoopback) {
     auto transport = ListenEnet("127.0.0.1", 0);  // the system picks a free port

@@ -1,0 +1,19 @@
+#include "src/modes/GameLevel.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+
+namespace game {
+namespace {
+const auto kGame = engine::Reflect<GameLevel>("GameLevel").Base<BaseLevel>();
+}  // namespace
+
+GameLevel* GameLevel::Instance() {
+    return engine::Published<GameLevel>::Get();
+}
+void GameLevel::Awake() {
+    BaseLevel::Awake();
+    engine::Published<GameLevel>::Set(this);
+}
+
+}  // namespace game
