@@ -234,6 +234,7 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     switch (AdmitPacket(p.guard, mSettings.limits, mStats, Now(), data, static_cast<uint8_t>(Msg::Hello),
                         type, cookie)) {
         case Admit::Drop:
+            if (data.size() > mSettings.limits.maxMessageBytes) Oversized(p, data);
             return;
         case Admit::Flood:
             ++mStats.floodKicks;
@@ -295,6 +296,41 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
             ++mStats.badMessages;
             return;
     }
+}
+
+// A request too large to read still gets an answer where its sender waits for one: a custom
+// operation pairs replies with requests by code, a room or lobby request waits for its result.
+void RealtimeServer::Oversized(Peer& p, std::span<const uint8_t> data) {
+    if (data.size() <= kHeaderSize) return;
+    uint32_t cookie = data[1] | data[2] << 8 | data[3] << 16 | static_cast<uint32_t>(data[4]) << 24;
+    if (!p.guard.greeted || cookie != p.guard.cookie) return;
+    auto m = static_cast<Msg>(data[0]);
+    const char* name = MsgName(m);
+    Log(LogLevel::Warning, fmt::format("RealtimeServer: dropped {} of {} bytes from connection {}: too large",
+                                       name ? name : "an unknown message", data.size(), p.id));
+    switch (m) {
+        case Msg::Operation:
+            return RefuseOperation(p, data[kHeaderSize], "request too large");
+        case Msg::CreateRoom:
+            return Fail(p, FailedOp::CreateRoom, ErrorCode::OperationInvalid, "Request too large.");
+        case Msg::JoinRoom:
+            return Fail(p, FailedOp::JoinRoom, ErrorCode::OperationInvalid, "Request too large.");
+        case Msg::JoinRandomRoom:
+            return Fail(p, FailedOp::JoinRandomRoom, ErrorCode::OperationInvalid, "Request too large.");
+        default:
+            return Fail(p, FailedOp::Other, ErrorCode::OperationInvalid,
+                        fmt::format("{} too large", name ? name : "message"));
+    }
+}
+
+void RealtimeServer::RefuseOperation(Peer& p, uint8_t code, const char* why) {
+    // Reserved codes belong to the client library, which would take the answer for its own.
+    if (IsReservedOperationCode(code)) return;
+    OperationResponse resp;
+    resp.code = code;
+    resp.returnCode = ErrorCode::OperationInvalid;
+    resp.debugMessage = why;
+    SendOperationResponse(p.id, resp);
 }
 
 void RealtimeServer::OnHello(Peer& p, WireReader& r) {
@@ -480,17 +516,15 @@ void RealtimeServer::OnJoinRandomRoom(Peer& p, WireReader& r) {
 
 void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
     uint8_t code = r.U8();
+    bool haveCode = r.Ok();
     ParamTable params = r.Params();
-    if (!r.Done()) return Bad(p, Msg::Operation, "malformed");
-    if (IsReservedOperationCode(code)) return Bad(p, Msg::Operation, "reserved operation code");
-    if (!mHandler) {
-        OperationResponse resp;
-        resp.code = code;
-        resp.returnCode = ErrorCode::OperationInvalid;
-        resp.debugMessage = "no game server";
-        SendOperationResponse(p.id, resp);
+    if (!r.Done()) {
+        Bad(p, Msg::Operation, "malformed");
+        if (haveCode) RefuseOperation(p, code, "malformed request");
         return;
     }
+    if (IsReservedOperationCode(code)) return Bad(p, Msg::Operation, "reserved operation code");
+    if (!mHandler) return RefuseOperation(p, code, "no game server");
     OperationContext ctx{p.id, p.userId, p.nickname, p.appId, p.gameVersion};
     mHandler->OnOperation(*this, ctx, code, params);
 }

@@ -130,6 +130,9 @@ private:
     void BuildPacket(Msg m, std::span<const uint8_t> payload);
     bool SendBuilt(Peer& p, engine::net::Channel ch);
     void Fail(Peer& p, engine::net::FailedOp op, int16_t code, const std::string& message);
+    void Oversized(Peer& p, std::span<const uint8_t> data);
+    // An error response to a custom operation that will not reach the game server.
+    void RefuseOperation(Peer& p, uint8_t code, const char* why);
     void Drop(ConnectionId c);  // forget a connection that ended
     void CheckTimers();
     void ApplyKicks();
