@@ -12,6 +12,36 @@ namespace server::realtime {
 
 using namespace engine::net;
 
+namespace {
+
+OperationContext ContextOf(const RealtimeServer::Peer& p) {
+    return {p.id, p.userId, p.nickname, p.appId, p.gameVersion};
+}
+
+// The client pairs each reply with the oldest request of its code, so an operation the service will
+// not hand on is still answered, under its own code.
+void Refuse(RealtimeServer& server, GameServerHandler* handler, const RealtimeServer::Peer& p, uint8_t code,
+            RefusedOperation why) {
+    if (handler) return handler->OnRefusedOperation(server, ContextOf(p), code, why);
+    OperationResponse resp;
+    resp.code = code;
+    resp.returnCode = ErrorCode::OperationInvalid;
+    resp.debugMessage = "no game server";
+    server.SendOperationResponse(p.id, resp);
+}
+
+// An operation over the size limit from a greeted connection with the right cookie: its code is the
+// first byte after the header.
+bool OversizedOperation(const RealtimeServer::Peer& p, const std::vector<uint8_t>& data) {
+    if (!p.guard.greeted || data.size() <= kHeaderSize || data[0] != static_cast<uint8_t>(Msg::Operation))
+        return false;
+    const uint32_t cookie = static_cast<uint32_t>(data[1]) | static_cast<uint32_t>(data[2]) << 8 |
+                            static_cast<uint32_t>(data[3]) << 16 | static_cast<uint32_t>(data[4]) << 24;
+    return cookie == p.guard.cookie;
+}
+
+}  // namespace
+
 size_t RealtimeServer::Room::ActiveCount() const {
     size_t n = 0;
     for (const auto& [a, m] : members) n += m.inactive ? 0 : 1;
@@ -222,13 +252,18 @@ void RealtimeServer::Unauthorised(Peer& p, Msg m, std::string_view why) {
         fmt::format("RealtimeServer: refused {} from connection {}: {}", MsgName(m), p.id, why));
 }
 
-void RealtimeServer::Refuse(Peer& p, Msg m, const std::string& why) {
+void RealtimeServer::RefuseRequest(Peer& p, Msg m, const std::string& why) {
     Unauthorised(p, m, why);
     Fail(p, FailedOp::Other, ErrorCode::OperationInvalid, fmt::format("{} refused: {}", MsgName(m), why));
 }
 
 // The flat dispatch of client-to-server messages.
 void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& data) {
+    if (data.size() > mSettings.limits.maxMessageBytes && OversizedOperation(p, data)) {
+        ++mStats.oversized;
+        Bad(p, Msg::Operation, "oversized");
+        return Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Oversized);
+    }
     uint8_t type = 0;
     uint32_t cookie = 0;
     switch (AdmitPacket(p.guard, mSettings.limits, mStats, Now(), data, static_cast<uint8_t>(Msg::Hello),
@@ -249,7 +284,12 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
         ++mStats.badMessages;
         return;
     }
-    if (ch == Channel::Unreliable && m != Msg::StateUpdate) return Bad(p, m, "on the unreliable channel");
+    if (ch == Channel::Unreliable && m != Msg::StateUpdate) {
+        Bad(p, m, "on the unreliable channel");
+        if (m == Msg::Operation && data.size() > kHeaderSize)
+            Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Malformed);
+        return;
+    }
     switch (m) {
         case Msg::Hello:
             return OnHello(p, r);
@@ -298,8 +338,8 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     }
 }
 
-// A request too large to read still gets an answer where its sender waits for one: a custom
-// operation pairs replies with requests by code, a room or lobby request waits for its result.
+// A request too large to read still gets an answer where its sender waits for one (custom
+// operations are answered before the gate, under their own code).
 void RealtimeServer::Oversized(Peer& p, std::span<const uint8_t> data) {
     if (data.size() <= kHeaderSize) return;
     uint32_t cookie = data[1] | data[2] << 8 | data[3] << 16 | static_cast<uint32_t>(data[4]) << 24;
@@ -309,8 +349,6 @@ void RealtimeServer::Oversized(Peer& p, std::span<const uint8_t> data) {
     Log(LogLevel::Warning, fmt::format("RealtimeServer: dropped {} of {} bytes from connection {}: too large",
                                        name ? name : "an unknown message", data.size(), p.id));
     switch (m) {
-        case Msg::Operation:
-            return RefuseOperation(p, data[kHeaderSize], "request too large");
         case Msg::CreateRoom:
             return Fail(p, FailedOp::CreateRoom, ErrorCode::OperationInvalid, "Request too large.");
         case Msg::JoinRoom:
@@ -321,16 +359,6 @@ void RealtimeServer::Oversized(Peer& p, std::span<const uint8_t> data) {
             return Fail(p, FailedOp::Other, ErrorCode::OperationInvalid,
                         fmt::format("{} too large", name ? name : "message"));
     }
-}
-
-void RealtimeServer::RefuseOperation(Peer& p, uint8_t code, const char* why) {
-    // Reserved codes belong to the client library, which would take the answer for its own.
-    if (IsReservedOperationCode(code)) return;
-    OperationResponse resp;
-    resp.code = code;
-    resp.returnCode = ErrorCode::OperationInvalid;
-    resp.debugMessage = why;
-    SendOperationResponse(p.id, resp);
 }
 
 void RealtimeServer::OnHello(Peer& p, WireReader& r) {
@@ -515,18 +543,20 @@ void RealtimeServer::OnJoinRandomRoom(Peer& p, WireReader& r) {
 }
 
 void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
+    const bool hasCode = r.Remaining() > 0;
     uint8_t code = r.U8();
-    bool haveCode = r.Ok();
     ParamTable params = r.Params();
     if (!r.Done()) {
         Bad(p, Msg::Operation, "malformed");
-        if (haveCode) RefuseOperation(p, code, "malformed request");
+        if (hasCode) Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
         return;
     }
-    if (IsReservedOperationCode(code)) return Bad(p, Msg::Operation, "reserved operation code");
-    if (!mHandler) return RefuseOperation(p, code, "no game server");
-    OperationContext ctx{p.id, p.userId, p.nickname, p.appId, p.gameVersion};
-    mHandler->OnOperation(*this, ctx, code, params);
+    if (IsReservedOperationCode(code)) {
+        Bad(p, Msg::Operation, "reserved operation code");
+        return Refuse(*this, mHandler, p, code, RefusedOperation::Reserved);
+    }
+    if (!mHandler) return Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
+    mHandler->OnOperation(*this, ContextOf(p), code, params);
 }
 
 }  // namespace server::realtime

@@ -119,7 +119,7 @@ private:
     void Bad(Peer& p, Msg m, const char* why);
     void Unauthorised(Peer& p, Msg m, std::string_view why);
     // Unauthorised, and the sender is told with an OperationFailed.
-    void Refuse(Peer& p, Msg m, const std::string& why);
+    void RefuseRequest(Peer& p, Msg m, const std::string& why);
     std::string CreationRefusal(const Peer& p, const engine::net::RoomOptions& o) const;
     // Each send builds the packet once into mPacket; a relay to many patches only the cookie.
     // False when nothing went out (the connection is being cut, or the transport refused: logged).
@@ -131,8 +131,6 @@ private:
     bool SendBuilt(Peer& p, engine::net::Channel ch);
     void Fail(Peer& p, engine::net::FailedOp op, int16_t code, const std::string& message);
     void Oversized(Peer& p, std::span<const uint8_t> data);
-    // An error response to a custom operation that will not reach the game server.
-    void RefuseOperation(Peer& p, uint8_t code, const char* why);
     void Drop(ConnectionId c);  // forget a connection that ended
     void CheckTimers();
     void ApplyKicks();

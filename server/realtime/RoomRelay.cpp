@@ -6,6 +6,7 @@
 
 #include "server/realtime/PropertyRules.h"
 #include "server/realtime/RealtimeServer.h"
+#include "server/realtime/RoomView.h"
 
 namespace server::realtime {
 
@@ -118,6 +119,7 @@ void RealtimeServer::EnterRoom(Peer& p, Room& room, bool created, int32_t rejoin
 void RealtimeServer::RemoveMember(Room& room, int32_t actor, bool becomeInactive) {
     auto it = room.members.find(actor);
     if (it == room.members.end()) return;
+    if (mHandler && !it->second.inactive) mHandler->OnLeavingRoom(RoomView(room), actor);
     Member& m = it->second;
     if (m.connection) {
         auto pit = mPeers.find(m.connection);
@@ -206,12 +208,12 @@ void RealtimeServer::OnSetRoomProperties(Peer& p, WireReader& r) {
     if (!room) return Unauthorised(p, Msg::SetRoomProperties, "not in a room");
     for (const auto& [k, v] : props)
         if (std::string why = RoomKeyRefusal(k, p.nickname, p.actor == room->master); !why.empty())
-            return Refuse(p, Msg::SetRoomProperties, why);
+            return RefuseRequest(p, Msg::SetRoomProperties, why);
     const PropertyLimits& limits = mSettings.properties;
     if (std::string why = WriteRefusal(room->options.customProperties, props, room->options.lobbyProperties,
                                        limits, limits.maxRoomBytes, limits.maxRoomKeys);
         !why.empty())
-        return Refuse(p, Msg::SetRoomProperties, why);
+        return RefuseRequest(p, Msg::SetRoomProperties, why);
     MergeProperties(room->options.customProperties, props);
     WireWriter w;
     w.VarI(p.actor);
@@ -234,12 +236,12 @@ void RealtimeServer::OnSetPlayerProperties(Peer& p, WireReader& r) {
     if (!room) return Unauthorised(p, Msg::SetPlayerProperties, "not in a room");
     auto it = room->members.find(actor);
     if (it == room->members.end()) return Unauthorised(p, Msg::SetPlayerProperties, "no such member");
-    if (actor != p.actor) return Refuse(p, Msg::SetPlayerProperties, "another member's properties");
+    if (actor != p.actor) return RefuseRequest(p, Msg::SetPlayerProperties, "another member's properties");
     const PropertyLimits& limits = mSettings.properties;
     if (std::string why =
             WriteRefusal(it->second.properties, props, {}, limits, limits.maxMemberBytes, limits.maxRoomKeys);
         !why.empty())
-        return Refuse(p, Msg::SetPlayerProperties, why);
+        return RefuseRequest(p, Msg::SetPlayerProperties, why);
     MergeProperties(it->second.properties, props);
     WireWriter w;
     w.VarI(p.actor);
@@ -255,7 +257,7 @@ void RealtimeServer::OnSetRoomFlags(Peer& p, WireReader& r) {
     Room* room = RoomOf(p);
     if (!room) return Unauthorised(p, Msg::SetRoomFlags, "not in a room");
     if (p.actor != room->master)
-        return Refuse(p, Msg::SetRoomFlags, "only the master opens and hides the room");
+        return RefuseRequest(p, Msg::SetRoomFlags, "only the master opens and hides the room");
     room->options.isOpen = open;
     room->options.isVisible = visible;
     WireWriter w;
@@ -339,6 +341,7 @@ void RealtimeServer::OnRpc(Peer& p, WireReader& r) {
         else
             Unauthorised(p, Msg::Rpc, "buffered call for a view that does not exist");
     }
+    if (mHandler) mHandler->OnRoomCall(RoomView(*room), p.actor, viewId, method, args);
 }
 
 void RealtimeServer::OnInstantiate(Peer& p, WireReader& r) {

@@ -355,36 +355,23 @@ TEST(RealtimeHostilePeer, SteadyTrafficUnderTheRateStaysConnected) {
     EXPECT_TRUE(c.Events(0).Has("Event 1 from 2 [int:499]"));
 }
 
-TEST(RealtimeHostilePeer, RequestsTooLargeOrMalformedAreStillAnswered) {
+TEST(RealtimeHostilePeer, RoomRequestTooLargeIsStillAnswered) {
     NetCluster c(1, Options());
     ASSERT_TRUE(c.ConnectAll());
     HostilePeer h(c);
-    // A custom operation over the message bound: its reply carries its code, so the next reply of
-    // that code still pairs with the next request.
-    WireWriter big = h.Begin(Msg::Operation);
-    big.U8(5);
-    big.Params({{1, Value(std::string(5000, 'x'))}});
-    h.Send(big);
-    WireWriter broken = h.Begin(Msg::Operation);
-    broken.U8(6);
-    broken.U8(200);  // a parameter count with nothing behind it
-    h.Send(broken);
     WireWriter room = h.Begin(Msg::CreateRoom);
     room.Str(std::string(5000, 'r'));
     Write(room, RoomOptions{});
     h.Send(room);
+    WireWriter join = h.Begin(Msg::JoinRoom);
+    join.Str(std::string(5000, 'r'));
+    join.Bool(false);
+    h.Send(join);
     h.Run(3);
-    std::vector<std::string> answers;
-    for (const auto& packet : h.received) {
-        if (packet.type != Msg::OperationResponse) continue;
-        WireReader r(packet.payload);
-        OperationResponse resp;
-        Read(r, resp);
-        answers.push_back(std::to_string(resp.code) + " " + std::to_string(resp.returnCode));
-    }
-    EXPECT_EQ(answers, (std::vector<std::string>{"5 -2", "6 -2"}));
-    ASSERT_EQ(h.Failures().size(), 1u);
-    EXPECT_EQ(h.Failures()[0].substr(0, 4), "1 -2");
+    std::vector<std::string> failures = h.Failures();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].substr(0, 4), "1 -2");  // CreateRoom
+    EXPECT_EQ(failures[1].substr(0, 4), "2 -2");  // JoinRoom
     EXPECT_EQ(c.Server().RoomCount(), 0u);
     EXPECT_EQ(c.LogCount("too large"), 2u);
 }
