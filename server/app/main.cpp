@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "engine/net/EnetTransport.h"
 #include "server/chat/ChatServer.h"
@@ -122,8 +121,11 @@ int main(int argc, char** argv) {
     }
     // Destroyed before the game server (whose store their jobs write), after the loop: the commits
     // still queued then finish; their replies have nobody left to go to.
+    engine::net::SocketWait wait;
     tumbleroo::server::ThreadWorkers hashes(std::max(2u, std::thread::hardware_concurrency() / 2));
     tumbleroo::server::ThreadWorkers commits(1);
+    hashes.OnFinished([&wait] { wait.Wake(); });
+    commits.OnFinished([&wait] { wait.Wake(); });
     game.UseWorkers(hashes, commits);
 
     tumbleroo::server::HttpSettings httpSettings;
@@ -150,10 +152,18 @@ int main(int argc, char** argv) {
               << engine::net::EnetBoundPort(*realtimeTransport) << ", chat "
               << engine::net::EnetBoundPort(*chatTransport) << std::endl;
 
+    // The loop sleeps on the sockets: a datagram wakes it at once. While anyone is connected the
+    // nap is short, since it bounds how late the services' timers and ENet's own resends and pings
+    // run; with nobody connected only the room time-to-live remains. Finished hashes and commits
+    // wake it through the workers.
+    wait.Watch(*realtimeTransport);
+    wait.Watch(*chatTransport);
+    constexpr uint32_t kConnectedNapMs = 50, kIdleNapMs = 500;
     while (!gStop) {
         realtime.Service();
         chat.Service();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        bool anyone = realtime.ConnectionCount() + chat.ConnectionCount() > 0;
+        wait.Wait(anyone ? kConnectedNapMs : kIdleNapMs);
     }
     http.Stop();
     realtime.SetGameServerHandler(nullptr);

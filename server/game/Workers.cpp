@@ -34,6 +34,7 @@ void ThreadWorkers::Run() {
         job();
         lock.lock();
         mFinished.push_back(std::move(done));
+        if (mNotify) mNotify();
     }
 }
 

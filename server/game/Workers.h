@@ -33,6 +33,9 @@ public:
 
     void Submit(Job job, Done done) override;
     void RunCompletions() override;
+    // Called on the worker thread after each job, so a loop that sleeps on its sockets wakes for the
+    // completion instead of finding it at the end of its nap. Set before the first Submit.
+    void OnFinished(std::function<void()> notify) { mNotify = std::move(notify); }
 
 private:
     void Run();
@@ -42,6 +45,7 @@ private:
     std::deque<std::pair<Job, Done>> mJobs;
     std::vector<Done> mFinished;
     bool mStopping = false;
+    std::function<void()> mNotify;
     std::vector<std::thread> mThreads;
 };
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "server/realtime/LobbyFilter.h"
+#include "server/realtime/PropertyRules.h"
 
 namespace server::realtime {
 
@@ -78,23 +79,42 @@ size_t RealtimeServer::CachedEntries(const std::string& room) const {
 
 // ---- sending ----
 
-void RealtimeServer::SendRaw(Peer& p, Msg m, const std::vector<uint8_t>& payload, Channel ch) {
-    if (p.kick) return;
+void RealtimeServer::BuildPacket(Msg m, std::span<const uint8_t> payload) {
+    mPacket.resize(kHeaderSize + payload.size());
+    mPacket[0] = static_cast<uint8_t>(m);
+    std::copy(payload.begin(), payload.end(), mPacket.begin() + kHeaderSize);
+}
+
+bool RealtimeServer::SendBuilt(Peer& p, Channel ch) {
+    if (p.kick) return false;
     if (mTransport.Backlog(p.id) >= mSettings.limits.maxOutgoingBacklog) {
         // A consumer that does not keep up is cut off rather than silently missing messages.
         ++mStats.slowConsumerKicks;
         p.kick = DisconnectCause::SlowConsumer;
-        return;
+        return false;
     }
-    WireWriter w = BeginPacket(m, p.guard.cookie);
-    std::vector<uint8_t> packet = w.Take();
-    packet.insert(packet.end(), payload.begin(), payload.end());
-    mTransport.Send(p.id, ch, packet);
+    uint32_t c = p.guard.cookie;
+    mPacket[1] = static_cast<uint8_t>(c);
+    mPacket[2] = static_cast<uint8_t>(c >> 8);
+    mPacket[3] = static_cast<uint8_t>(c >> 16);
+    mPacket[4] = static_cast<uint8_t>(c >> 24);
+    if (!mTransport.Send(p.id, ch, mPacket)) {
+        ++mStats.sendFailures;
+        Log(LogLevel::Error, fmt::format("RealtimeServer: could not send {} ({} bytes) to connection {}",
+                                         MsgName(static_cast<Msg>(mPacket[0])), mPacket.size(), p.id));
+        return false;
+    }
     ++mStats.relayed;
+    return true;
 }
 
-void RealtimeServer::Send(Peer& p, Msg m, const WireWriter& payload, Channel ch) {
-    SendRaw(p, m, payload.Data(), ch);
+bool RealtimeServer::SendRaw(Peer& p, Msg m, std::span<const uint8_t> payload, Channel ch) {
+    BuildPacket(m, payload);
+    return SendBuilt(p, ch);
+}
+
+bool RealtimeServer::Send(Peer& p, Msg m, const WireWriter& payload, Channel ch) {
+    return SendRaw(p, m, payload.Data(), ch);
 }
 
 void RealtimeServer::Fail(Peer& p, FailedOp op, int16_t code, const std::string& message) {
@@ -158,6 +178,7 @@ void RealtimeServer::Service() {
                 break;
             }
             case TransportEvent::Kind::Disconnected:
+                Log(LogLevel::Info, fmt::format("RealtimeServer: connection {} closed", ev.connection));
                 Drop(ev.connection);
                 break;
             case TransportEvent::Kind::Received: {
@@ -226,10 +247,15 @@ void RealtimeServer::Bad(Peer& p, Msg m, const char* why) {
         fmt::format("RealtimeServer: dropped {} from connection {}: {}", MsgName(m), p.id, why));
 }
 
-void RealtimeServer::Unauthorised(Peer& p, Msg m, const char* why) {
+void RealtimeServer::Unauthorised(Peer& p, Msg m, std::string_view why) {
     ++mStats.unauthorised;
     Log(LogLevel::Warning,
         fmt::format("RealtimeServer: refused {} from connection {}: {}", MsgName(m), p.id, why));
+}
+
+void RealtimeServer::RefuseRequest(Peer& p, Msg m, const std::string& why) {
+    Unauthorised(p, m, why);
+    Fail(p, FailedOp::Other, ErrorCode::OperationInvalid, fmt::format("{} refused: {}", MsgName(m), why));
 }
 
 // The flat dispatch of client-to-server messages.
@@ -245,6 +271,7 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     switch (AdmitPacket(p.guard, mSettings.limits, mStats, Now(), data, static_cast<uint8_t>(Msg::Hello),
                         type, cookie)) {
         case Admit::Drop:
+            if (data.size() > mSettings.limits.maxMessageBytes) Oversized(p, data);
             return;
         case Admit::Flood:
             ++mStats.floodKicks;
@@ -313,6 +340,29 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     }
 }
 
+// A request too large to read still gets an answer where its sender waits for one (custom
+// operations are answered before the gate, under their own code).
+void RealtimeServer::Oversized(Peer& p, std::span<const uint8_t> data) {
+    if (data.size() <= kHeaderSize) return;
+    uint32_t cookie = data[1] | data[2] << 8 | data[3] << 16 | static_cast<uint32_t>(data[4]) << 24;
+    if (!p.guard.greeted || cookie != p.guard.cookie) return;
+    auto m = static_cast<Msg>(data[0]);
+    const char* name = MsgName(m);
+    Log(LogLevel::Warning, fmt::format("RealtimeServer: dropped {} of {} bytes from connection {}: too large",
+                                       name ? name : "an unknown message", data.size(), p.id));
+    switch (m) {
+        case Msg::CreateRoom:
+            return Fail(p, FailedOp::CreateRoom, ErrorCode::OperationInvalid, "Request too large.");
+        case Msg::JoinRoom:
+            return Fail(p, FailedOp::JoinRoom, ErrorCode::OperationInvalid, "Request too large.");
+        case Msg::JoinRandomRoom:
+            return Fail(p, FailedOp::JoinRandomRoom, ErrorCode::OperationInvalid, "Request too large.");
+        default:
+            return Fail(p, FailedOp::Other, ErrorCode::OperationInvalid,
+                        fmt::format("{} too large", name ? name : "message"));
+    }
+}
+
 void RealtimeServer::OnHello(Peer& p, WireReader& r) {
     p.appId = r.Str();
     p.gameVersion = r.Str();
@@ -375,7 +425,8 @@ void RealtimeServer::SendRoomList(Peer& p) {
     WireWriter w;
     w.VarU(rooms.size());
     for (const Room* room : rooms) Write(w, InfoOf(*room));
-    Send(p, Msg::RoomList, w);
+    if (!Send(p, Msg::RoomList, w) && !p.kick)
+        Fail(p, FailedOp::Other, ErrorCode::InternalError, "The room list could not be sent.");
 }
 
 void RealtimeServer::LeaveLobbyQuietly(Peer& p) {
@@ -420,6 +471,10 @@ void RealtimeServer::OnCreateRoom(Peer& p, WireReader& r) {
     }
     for (auto it = o.customProperties.begin(); it != o.customProperties.end();)
         it = it->second.IsNull() ? o.customProperties.erase(it) : std::next(it);
+    if (std::string why = CreationRefusal(p, o); !why.empty()) {
+        Unauthorised(p, Msg::CreateRoom, why);
+        return Fail(p, FailedOp::CreateRoom, ErrorCode::OperationInvalid, "Invalid room properties: " + why);
+    }
     Room& room = mRooms[name];
     room.name = name;
     room.serial = mNextSerial++;
@@ -427,6 +482,16 @@ void RealtimeServer::OnCreateRoom(Peer& p, WireReader& r) {
     room.emptySinceMs = Now();
     Log(LogLevel::Info, fmt::format("RealtimeServer: room '{}' created by connection {}", name, p.id));
     EnterRoom(p, room, true, 0);
+}
+
+std::string RealtimeServer::CreationRefusal(const Peer& p, const RoomOptions& o) const {
+    // The creator is the room's first master: it may set room state and its own member keys.
+    for (const auto& [k, v] : o.customProperties)
+        if (std::string why = RoomKeyRefusal(k, p.nickname, true); !why.empty()) return why;
+    const PropertyLimits& limits = mSettings.properties;
+    if (o.lobbyProperties.size() > limits.maxLobbyKeys) return "too many lobby-visible keys";
+    return WriteRefusal({}, o.customProperties, o.lobbyProperties, limits, limits.maxRoomBytes,
+                        limits.maxRoomKeys);
 }
 
 void RealtimeServer::OnJoinRoom(Peer& p, WireReader& r) {
