@@ -1,33 +1,11 @@
 #include "src/core/standin/LobbyWindows.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/core/World.h"
-#include "engine/net/NetworkService.h"
-#include "src/core/LoadingHelper.h"
-#include "src/net/session/RoomKeys.h"
 
 namespace game {
 namespace {
-const auto kMatch = engine::Reflect<MatchWnd>("MatchWnd").Base<BaseWindow>();
 const auto kRoom = engine::Reflect<RoomWnd>("RoomWnd").Base<BaseWindow>();
 const auto kHeroDetail = engine::Reflect<HeroDetailWnd>("HeroDetailWnd").Base<BaseWindow>();
-const auto kReconnection = engine::Reflect<ReconnectionWnd>("ReconnectionWnd")
-                               .Base<BaseWindow>()
-                               .Method("LoadRoomLevel", &ReconnectionWnd::LoadRoomLevel);
 }  // namespace
-
-void ReconnectionWnd::Start() {
-    StartCoroutine(LoadRoomLevel());
-}
-
-engine::Routine ReconnectionWnd::LoadRoomLevel() {
-    co_await engine::WaitForSeconds{kLoadDelay};
-    auto* network = GetWorld().Find<engine::NetworkService>();
-    const engine::net::Room* room = network ? network->Client().CurrentRoom() : nullptr;
-    if (!room) co_return;
-    auto it = room->properties.find(RoomKeys::Map);
-    if (it == room->properties.end() || !it->second.Get<std::int32_t>()) co_return;
-    LoadingHelper::LoadScene(*it->second.Get<std::int32_t>());
-}
 
 }  // namespace game

@@ -1,0 +1,91 @@
+#include "src/ui/lobby/RegisterWnd.h"
+
+#include "engine/core/Reflect.h"
+#include "src/core/GlobalScript.h"
+#include "src/core/KestrumTools.h"
+#include "src/net/NetworkManager.h"
+#include "src/net/PlayerDataManager.h"
+#include "src/net/records/AccountRequests.h"
+#include "src/net/records/PlayerData.h"
+#include "src/ui/framework/UIHelper.h"
+#include "src/ui/framework/Window.h"
+#include "src/ui/lobby/LoginWnd.h"
+#include "src/ui/lobby/RememberedLogin.h"
+
+namespace game {
+namespace {
+
+const auto kReg = engine::Reflect<RegisterWnd>("RegisterWnd")
+                      .Base<BaseWindow>()
+                      .Method("OnClickButtonRegister", &RegisterWnd::OnClickButtonRegister);
+
+std::string Text(const engine::Ref<engine::InputField>& field) {
+    engine::InputField* f = field.Get();
+    return f ? f->text() : std::string();
+}
+
+}  // namespace
+
+void RegisterWnd::Awake() {
+    mInputFieldUsername = KestrumTools::GetComponent<engine::InputField>(*this, "Root/InputFieldUsername");
+    mInputFieldPassword = KestrumTools::GetComponent<engine::InputField>(*this, "Root/InputFieldPassword");
+    mInputFieldConfirmPassword =
+        KestrumTools::GetComponent<engine::InputField>(*this, "Root/InputFieldConfirmPassword");
+}
+
+void RegisterWnd::OnClickButtonRegister() {
+    const std::string account = Text(mInputFieldUsername);
+    const std::string password = Text(mInputFieldPassword);
+    const std::string confirm = Text(mInputFieldConfirmPassword);
+    if (account.empty() || password.empty() || confirm.empty()) {
+        UIHelper::SetTip(LoginWnd::kEmptyTip);
+        return;
+    }
+    if (password != confirm) {
+        UIHelper::SetTip(kMismatchTip);
+        return;
+    }
+    NetworkManager* session = NetworkManager::Instance();
+    if (!session) return;
+    GlobalScript::ShowLoadingStart();
+    engine::Ref<RegisterWnd> self(this);
+    Request(EOpCode::RequestRegisterCmd, RequestRegisterCmd(account, password, session->Version),
+            [self](const std::string& error, const Response&) {
+                GlobalScript::ShowLoadingEnd();
+                if (!error.empty()) {
+                    UIHelper::SetError(error);
+                    return;
+                }
+                if (RegisterWnd* window = self.Get()) window->Login();
+            });
+}
+
+void RegisterWnd::Login() {
+    NetworkManager* session = NetworkManager::Instance();
+    if (!session) return;
+    const std::string account = Text(mInputFieldUsername);
+    const std::string password = Text(mInputFieldPassword);
+    GlobalScript::ShowLoadingStart();
+    Request(EOpCode::RequestLoginCmd, RequestLoginCmd(account, password, session->Version, session->UserID()),
+            [account, password](const std::string& error, const Response& response) {
+                GlobalScript::ShowLoadingEnd();
+                if (!error.empty()) {
+                    UIHelper::SetError(error);
+                    return;
+                }
+                std::shared_ptr<PlayerData> data = response.Parse<PlayerData>();
+                if (!data || !PlayerDataManager::Instance().OnPlayerData(data)) {
+                    UIHelper::SetError(NetworkManager::kNoPlayerDataError);
+                    return;
+                }
+                RememberedLogin::Remember(account, password);
+                if (NetworkManager* s = NetworkManager::Instance()) s->JointGuide();
+            });
+}
+
+void RegisterWnd::OnClickButtonClose() {
+    BaseWindow::OnClickButtonClose();
+    Window<RegisterWnd>::Close();
+}
+
+}  // namespace game
