@@ -15,7 +15,7 @@ namespace {
 
 using namespace tumbleroo::test;
 
-constexpr int kSecondHero = 1;  // the hero shop's entry of hero 1002, which every new account owns
+constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
 
 // The hero shown on the lobby's main stage, by its show template.
 std::string StageModel(engine::World& world) {
@@ -65,8 +65,8 @@ void MeetInTeamRoom(LobbyClients& c, Meeting& m) {
     EXPECT_EQ(LobbyClients::Setting(*m.quick, "Username"), quickAccount);
     ASSERT_TRUE(c.StartTeamMatch(*m.kiwi, kSecondHero));
     ASSERT_TRUE(c.StartTeamMatch(*m.quick, kSecondHero));
-    EXPECT_EQ(Role(*m.kiwi), 1002);
-    EXPECT_EQ(Role(*m.quick), 1002);
+    EXPECT_EQ(Role(*m.kiwi), 1003);
+    EXPECT_EQ(Role(*m.quick), 1003);
 }
 
 TEST(TeamMatch, TwoNewPlayersMeetInOneRoomThatStartsOnBothAtOnce) {
