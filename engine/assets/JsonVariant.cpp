@@ -1,11 +1,40 @@
 #include "engine/assets/JsonVariant.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/assets/JsonValue.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+Json ToJsonValue(const Variant& v) {
+    struct Visitor {
+        Json operator()(std::monostate) const { return nullptr; }
+        Json operator()(bool b) const { return b; }
+        Json operator()(int64_t i) const { return i; }
+        Json operator()(double d) const { return d; }
+        Json operator()(const std::string& s) const { return s; }
+        Json operator()(Vector2 p) const { return Json::array({p.x, p.y}); }
+        Json operator()(Vector3 p) const { return Json::array({p.x, p.y, p.z}); }
+        Json operator()(Quaternion q) const { return Json::array({q.x, q.y, q.z, q.w}); }
+        Json operator()(Color c) const { return Json::array({c.r, c.g, c.b, c.a}); }
+        Json operator()(ObjectId id) const { return Json{{"$id", id.value}}; }
+        Json operator()(const Variant::Bytes& b) const { return Json(b); }
+        Json operator()(const Variant::Array& a) const {
+            Json out = Json::array();
+            for (auto& e : a) out.push_back(ToJsonValue(e));
+            return out;
+        }
+        Json operator()(const Variant::Object& o) const {
+            Json out = Json::object();
+            for (auto& [k, e] : o) out[k] = ToJsonValue(e);
+            return out;
+        }
+    };
+    return std::visit(Visitor{}, v.Value());
+}
+
+}  // namespace
 
 Variant FromJson(const Json& j) {
     switch (j.type()) {
@@ -36,35 +65,6 @@ Variant FromJson(const Json& j) {
             return {};
     }
 }
-
-Json ToJsonValue(const Variant& v) {
-    struct Visitor {
-        Json operator()(std::monostate) const { return nullptr; }
-        Json operator()(bool b) const { return b; }
-        Json operator()(int64_t i) const { return i; }
-        Json operator()(double d) const { return d; }
-        Json operator()(const std::string& s) const { return s; }
-        Json operator()(Vector2 p) const { return Json::array({p.x, p.y}); }
-        Json operator()(Vector3 p) const { return Json::array({p.x, p.y, p.z}); }
-        Json operator()(Quaternion q) const { return Json::array({q.x, q.y, q.z, q.w}); }
-        Json operator()(Color c) const { return Json::array({c.r, c.g, c.b, c.a}); }
-        Json operator()(ObjectId id) const { return Json{{"$id", id.value}}; }
-        Json operator()(const Variant::Bytes& b) const { return Json(b); }
-        Json operator()(const Variant::Array& a) const {
-            Json out = Json::array();
-            for (auto& e : a) out.push_back(ToJsonValue(e));
-            return out;
-        }
-        Json operator()(const Variant::Object& o) const {
-            Json out = Json::object();
-            for (auto& [k, e] : o) out[k] = ToJsonValue(e);
-            return out;
-        }
-    };
-    return std::visit(Visitor{}, v.Value());
-}
-
-}  // namespace
 
 bool ParseJson(std::string_view text, Variant& out, std::string& error) {
     try {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FailureBoundary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
@@ -19,13 +20,9 @@ constexpr double kTimeEpsilon = 1e-7;
 // frame goes on.
 template <class F>
 void Guarded(Behaviour& b, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("{0}: {1}", TypeRegistry::NameOf(b), e.what());
-    } catch (...) {
-        Log::Error("{0}: unknown error", TypeRegistry::NameOf(b));
-    }
+    Contain(std::forward<F>(f), [&](const char* what) {
+        Log::Error("{0}: {1}", TypeRegistry::NameOf(b), what ? what : "unknown error");
+    });
 }
 
 }  // namespace

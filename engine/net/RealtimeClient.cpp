@@ -523,23 +523,12 @@ bool RealtimeClient::OnMasterChanged(WireReader& r) {
     return true;
 }
 
-namespace {
-void Merge(PropertyTable& into, const PropertyTable& changes) {
-    for (const auto& [k, v] : changes) {
-        if (v.IsNull())
-            into.erase(k);
-        else
-            into[k] = v;
-    }
-}
-}  // namespace
-
 bool RealtimeClient::OnRoomProps(WireReader& r) {
     r.I32();  // sender
     PropertyTable changed = r.Props();
     if (!r.Done()) return false;
     if (!mRoom) return true;
-    Merge(mRoom->properties, changed);
+    MergeProperties(mRoom->properties, changed);
     L().OnRoomPropertiesUpdate(changed);
     return true;
 }
@@ -552,7 +541,7 @@ bool RealtimeClient::OnPlayerProps(WireReader& r) {
     if (!mRoom) return true;
     auto it = mRoom->mPlayers.find(actor);
     if (it == mRoom->mPlayers.end()) return true;
-    Merge(it->second.properties, changed);
+    MergeProperties(it->second.properties, changed);
     L().OnPlayerPropertiesUpdate(it->second, changed);
     return true;
 }

@@ -78,6 +78,17 @@ const char* ValueTypeName(ValueType t);
 // Custom properties of rooms and members: string keys, ordered so that relays and snapshots are
 // deterministic.
 using PropertyTable = std::map<std::string, Value>;
+
+// Applies a change of room or player properties: a null value removes its key, any other sets it.
+// The client and the server keep their tables by this one rule.
+inline void MergeProperties(PropertyTable& into, const PropertyTable& changes) {
+    for (const auto& [k, v] : changes) {
+        if (v.IsNull())
+            into.erase(k);
+        else
+            into[k] = v;
+    }
+}
 // Parameters of operations and their responses: byte keys.
 using ParamTable = std::map<uint8_t, Value>;
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FailureBoundary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -51,13 +52,10 @@ template <class F>
 void ForBehaviours(GameObject& object, F&& call) {
     for (Behaviour* b : object.GetComponents<Behaviour>()) {
         if (b->IsDestroying()) continue;
-        try {
-            call(*b);
-        } catch (const std::exception& e) {
-            Log::Error("{0}: {1}", TypeRegistry::NameOf(*b), e.what());
-        } catch (...) {
-            Log::Error("{0}: unknown error", TypeRegistry::NameOf(*b));
-        }
+        Contain([&] { call(*b); },
+                [&](const char* what) {
+                    Log::Error("{0}: {1}", TypeRegistry::NameOf(*b), what ? what : "unknown error");
+                });
     }
 }
 

@@ -409,6 +409,19 @@ bool DecodeField(const F& f, Reader& r, std::uint32_t wt, T& obj, DecodeContext&
     }
 }
 
+// An empty string whose member defaults to another text is written as "": left out, a reader would
+// bring the default back. A member that defaults to "" is left out when empty.
+template <class F, class M>
+bool EmptyDiffersFromDefault(const M& m) {
+    using C = typename F::Class;
+    if constexpr (std::is_same_v<M, std::string> && std::is_default_constructible_v<C>) {
+        static const C kDefaults{};
+        return m.empty() && !(kDefaults.*(F::Member)).empty();
+    } else {
+        return false;
+    }
+}
+
 template <class F, class T>
 void EncodeField(const F& f, const T& obj, Writer& w) {
     using M = typename F::Type;
@@ -434,7 +447,7 @@ void EncodeField(const F& f, const T& obj, Writer& w) {
                 return;
             }
         }
-        if (ValueIO<M, K>::IsEmpty(m)) return;
+        if (ValueIO<M, K>::IsEmpty(m) && !EmptyDiffersFromDefault<F>(m)) return;
         ValueIO<M, K>::Write(w, f.Number, m);
     }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
+#include "engine/core/FailureBoundary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -80,13 +80,9 @@ bool Tween::TargetGone() const {
 void Tween::Call(const std::function<void()>& callback, const char* what) {
     if (!callback) return;
     // Callbacks are failure boundaries: the error is logged and the tween goes on.
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Log::Error("Tween: {0} callback of [{1}]: {2}", what, mId, e.what());
-    } catch (...) {
-        Log::Error("Tween: {0} callback of [{1}]: unknown error", what, mId);
-    }
+    Contain(callback, [&](const char* error) {
+        Log::Error("Tween: {0} callback of [{1}]: {2}", what, mId, error ? error : "unknown error");
+    });
 }
 
 void Tween::Kill(bool complete) {

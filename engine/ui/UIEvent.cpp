@@ -1,8 +1,7 @@
 #include "engine/ui/UIEvent.h"
 
-#include <exception>
-
 #include "engine/core/Behaviour.h"
+#include "engine/core/FailureBoundary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -47,17 +46,18 @@ void InvokeBindings(const std::vector<EventBinding>& bindings, std::span<const V
             args = std::span<const Variant>(&b.argument, 1);
         else if (m->arity > 0)
             args = eventArgs;
-        try {
-            MethodResult result;
-            CallMethod(*receiver, b.method, args, &result);
-            if (auto* routine = std::get_if<Routine>(&result))
-                if (auto* behaviour = dynamic_cast<Behaviour*>(receiver))
-                    behaviour->StartCoroutine(std::move(*routine));
-        } catch (const std::exception& e) {
-            Log::Error("{0}: {1}: {2}", TypeRegistry::NameOf(*receiver), b.method, e.what());
-        } catch (...) {
-            Log::Error("{0}: {1}: unknown error", TypeRegistry::NameOf(*receiver), b.method);
-        }
+        Contain(
+            [&] {
+                MethodResult result;
+                CallMethod(*receiver, b.method, args, &result);
+                if (auto* routine = std::get_if<Routine>(&result))
+                    if (auto* behaviour = dynamic_cast<Behaviour*>(receiver))
+                        behaviour->StartCoroutine(std::move(*routine));
+            },
+            [&](const char* what) {
+                Log::Error("{0}: {1}: {2}", TypeRegistry::NameOf(*receiver), b.method,
+                           what ? what : "unknown error");
+            });
     }
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/proto/Fields.h"
-#include "src/net/records/LoginRecords.h"
-#include "src/net/records/PlayerData.h"
-#include "src/net/records/TaskRecords.h"
+#include "src/records/LoginRecords.h"
+#include "src/records/PlayerData.h"
+#include "src/records/TaskRecords.h"
 
 namespace tumbleroo::server {
 

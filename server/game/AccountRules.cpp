@@ -12,11 +12,6 @@ int64_t DayOf(int64_t seconds) {
 
 }  // namespace
 
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = int64_t{a} + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
-}
-
 int32_t* Purse(game::UserAttrib& attrib, int32_t moneyType) {
     if (moneyType == kMoneyGold) return &attrib.Gold;
     if (moneyType == kMoneyGem) return &attrib.Gem;
@@ -32,30 +27,6 @@ bool Pay(game::UserAttrib& attrib, const game::TablePrice& price) {
     return true;
 }
 
-game::Item* FindByBase(game::Package& bag, int32_t baseId) {
-    for (auto& [id, item] : bag.Items)
-        if (item && item->BaseID == baseId) return item.get();
-    return nullptr;
-}
-
-game::Item* AddItem(game::Package& bag, int32_t baseId, int32_t num) {
-    if (game::Item* existing = FindByBase(bag, baseId)) {
-        existing->Num = SaturatingAdd(existing->Num, num);
-        return existing;
-    }
-    do {
-        if (bag.Key == std::numeric_limits<int32_t>::max()) return nullptr;
-        ++bag.Key;
-    } while (bag.Items.Contains(bag.Key));
-    auto item = std::make_shared<game::Item>();
-    item->ID = bag.Key;
-    item->BaseID = baseId;
-    item->Num = num;
-    item->Attrib->Level = 1;
-    bag.Items.InsertOrAssign(bag.Key, item);
-    return item.get();
-}
-
 Changed Grant(Account& account, const GameTables& tables, int32_t mainType, int32_t subType, int32_t number) {
     Changed changed;
     if (number <= 0) return changed;
@@ -65,7 +36,7 @@ Changed Grant(Account& account, const GameTables& tables, int32_t mainType, int3
             changed.attrib = true;
         }
     } else if (mainType == kRewardItem && tables.Item(subType)) {
-        if (AddItem(*account.Data->Packages->BackPack, subType, number)) changed.bag = true;
+        if (game::AddToBag(*account.Data->Packages->BackPack, subType, number).item) changed.bag = true;
     }
     return changed;
 }

@@ -7,7 +7,9 @@
 
 #include "server/game/Account.h"
 #include "server/game/GameTables.h"
-#include "src/data/TableShapes.h"
+#include "src/records/Inventory.h"
+#include "src/records/Saturating.h"
+#include "src/records/rows/TableShapes.h"
 
 namespace tumbleroo::server {
 
@@ -33,16 +35,12 @@ constexpr int32_t kTaskKills = 2;     // enemies killed
 constexpr int32_t kTaskPveClear = 3;  // PvE levels cleared
 constexpr int32_t kActivityGoal = 3;  // collected tasks that unlock the activity reward
 
-int32_t SaturatingAdd(int32_t a, int32_t b);
+using game::SaturatingAdd;
 
 // The balance of one money type, or null for a type the account has no purse for.
 int32_t* Purse(game::UserAttrib& attrib, int32_t moneyType);
 // Takes the price when the account can pay it; false (nothing taken) otherwise.
 bool Pay(game::UserAttrib& attrib, const game::TablePrice& price);
-
-// Adds num of an item kind: joins the stack of that BaseID or makes a new item with the next id.
-game::Item* AddItem(game::Package& bag, int32_t baseId, int32_t num);
-game::Item* FindByBase(game::Package& bag, int32_t baseId);
 
 // Grants one reward (money or a known item; anything else is skipped).
 Changed Grant(Account& account, const GameTables& tables, int32_t mainType, int32_t subType, int32_t number);

@@ -180,7 +180,7 @@ Account* GameServer::NewAccount(const std::string& name, std::string hash) {
                 "game server: seed item " + std::to_string(seed.baseId) + " has no ItemBase row");
             continue;
         }
-        if (game::Item* item = AddItem(bag, seed.baseId, seed.num); item && seed.equipped)
+        if (game::Item* item = game::AddToBag(bag, seed.baseId, seed.num).item.get(); item && seed.equipped)
             item->Attrib->Equiped = 1;
     }
     Account* raw = account.get();

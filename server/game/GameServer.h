@@ -19,12 +19,13 @@
 #include "server/game/SeedData.h"
 #include "server/game/SessionTokens.h"
 #include "server/realtime/GameServerHandler.h"
+#include "src/records/OpCode.h"
 
 namespace tumbleroo::server {
 
 // Parameter key of the session token: in the replies to 2 and 3 (the server gives it) and in
-// request 3 (the client shows it). Keys 0 and 1 are the account and the record.
-constexpr uint8_t kSessionTokenKey = 2;
+// request 3 (the client shows it).
+constexpr uint8_t kSessionTokenKey = static_cast<uint8_t>(game::EOpCodeKey::Token);
 
 struct GameServerSettings {
     std::string tokenSecret;  // at least 32 bytes

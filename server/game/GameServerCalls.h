@@ -3,7 +3,7 @@
 #include "engine/proto/Codec.h"
 #include "server/game/GameServer.h"
 #include "server/realtime/RealtimeServer.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 
 namespace tumbleroo::server {
 

@@ -5,8 +5,7 @@
 #include <iterator>
 
 #include "engine/proto/Codec.h"
-#include "src/data/ItemArray.h"
-#include "src/data/TableFile.h"
+#include "src/records/TableFile.h"
 
 namespace tumbleroo::server {
 namespace {
@@ -22,16 +21,10 @@ void LoadRows(const std::filesystem::path& resources, std::vector<Row>& rows,
         return;
     }
     std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string payload, error;
-    if (!game::UnpackTableFile(std::move(file), payload, error)) {
-        errors.push_back(name + ": " + error);
-        return;
-    }
     game::TableItemArray<Row> decoded;
-    engine::proto::DecodeOptions options;
-    options.MaxBytes = game::kMaxTablePayload;
-    if (auto result = engine::proto::Decode(payload, decoded, options); !result) {
-        errors.push_back(name + ": " + result.Error);
+    std::string error;
+    if (!game::DecodeTableFile(std::move(file), decoded, error)) {
+        errors.push_back(name + ": " + error);
         return;
     }
     rows = std::move(decoded.Items);

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "src/data/EquipAttrib.h"
-#include "src/data/ItemBase.h"
-#include "src/data/LevelSetup.h"
-#include "src/data/LoginBonus.h"
-#include "src/data/LootBoxBase.h"
-#include "src/data/MixBase.h"
-#include "src/data/ShopGoods.h"
-#include "src/data/TaskBase.h"
+#include "src/records/rows/EquipAttrib.h"
+#include "src/records/rows/ItemBase.h"
+#include "src/records/rows/LevelSetup.h"
+#include "src/records/rows/LoginBonus.h"
+#include "src/records/rows/LootBoxBase.h"
+#include "src/records/rows/MixBase.h"
+#include "src/records/rows/ShopGoods.h"
+#include "src/records/rows/TaskBase.h"
 
 namespace tumbleroo::server {
 

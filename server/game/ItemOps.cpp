@@ -1,6 +1,7 @@
 // Requests 6 to 9 and 12: equipping, upgrading, buying, loot boxes and the hero chosen for a match.
 #include "server/game/GameServerCalls.h"
-#include "src/data/ItemEnums.h"
+#include "server/game/LootDraw.h"
+#include "src/records/rows/ItemEnums.h"
 
 namespace tumbleroo::server {
 namespace {
@@ -67,11 +68,11 @@ void GameServer::OnBuyItem(Call& c) {
     if (!goods || goods->Show == 0 || !goods->Price || !mTables.Item(goods->ItemID))
         return Fail(c, Errors::kNoSuchGoods);
     auto& data = *c.account->Data;
-    if (FindByBase(*data.Packages->BackPack, goods->ItemID)) return Fail(c, Errors::kOwned);
+    if (data.Packages->BackPack->FindItemByBaseID(goods->ItemID)) return Fail(c, Errors::kOwned);
     if (goods->Price->MoneyNum < 0 || !Purse(*data.Attrib, goods->Price->MoneyType))
         return Fail(c, Errors::kNoSuchGoods);
     if (!Pay(*data.Attrib, *goods->Price)) return Fail(c, NotEnough(goods->Price->MoneyType));
-    AddItem(*data.Packages->BackPack, goods->ItemID, 1);
+    game::AddToBag(*data.Packages->BackPack, goods->ItemID, 1);
     Ok(c);
     Push(c, {.attrib = true, .bag = true});
 }
@@ -80,21 +81,13 @@ void GameServer::OnBuyLootBox(Call& c) {
     game::RequestBuyLootBoxCmd req;
     if (!Read(c, req)) return;
     const game::MixBase* mix = mTables.Mix();
-    int64_t totalWeight = 0;
-    for (const auto& row : mTables.LootBoxes()) totalWeight += std::max(row.Weight, 0);
+    const int64_t totalWeight = TotalLootWeight(mTables.LootBoxes());
     if (!mix || !mix->LootBoxExpend || totalWeight <= 0) return Fail(c, Errors::kNoSuchGoods);
     auto& attrib = *c.account->Data->Attrib;
     if (!Pay(attrib, *mix->LootBoxExpend)) return Fail(c, NotEnough(mix->LootBoxExpend->MoneyType));
 
-    int64_t roll = std::uniform_int_distribution<int64_t>(0, totalWeight - 1)(mRandom);
-    const game::LootBoxBase* drawn = nullptr;
-    for (const auto& row : mTables.LootBoxes()) {
-        roll -= std::max(row.Weight, 0);
-        if (roll < 0) {
-            drawn = &row;
-            break;
-        }
-    }
+    const game::LootBoxBase* drawn =
+        DrawLoot(mTables.LootBoxes(), std::uniform_int_distribution<int64_t>(0, totalWeight - 1)(mRandom));
     game::ReturnLootResult result;
     result.ID = drawn->ID;
     if (drawn->Rewards) {
@@ -115,7 +108,7 @@ void GameServer::OnStartGame(Call& c) {
     if (!Read(c, req)) return;
     auto& data = *c.account->Data;
     auto& bag = *data.Packages->BackPack;
-    game::Item* hero = FindByBase(bag, req.Role);
+    game::Item* hero = bag.FindItemByBaseID(req.Role).get();
     const game::ItemBase* row = hero ? mTables.Item(hero->BaseID) : nullptr;
     if (!row || row->SubType != static_cast<int32_t>(game::EItemEquipSub::HERO))
         return Fail(c, Errors::kNotAHero);

@@ -13,14 +13,6 @@ using namespace engine::net;
 namespace {
 constexpr size_t kMaxNameLength = 128;
 
-void Merge(PropertyTable& into, const PropertyTable& changes) {
-    for (const auto& [k, v] : changes) {
-        if (v.IsNull())
-            into.erase(k);
-        else
-            into[k] = v;
-    }
-}
 }  // namespace
 
 RealtimeServer::Room* RealtimeServer::RoomOf(Peer& p) {
@@ -193,7 +185,7 @@ void RealtimeServer::OnSetRoomProperties(Peer& p, WireReader& r) {
     if (!r.Done()) return Bad(p, Msg::SetRoomProperties, "malformed");
     Room* room = RoomOf(p);
     if (!room) return Unauthorised(p, Msg::SetRoomProperties, "not in a room");
-    Merge(room->options.customProperties, props);
+    MergeProperties(room->options.customProperties, props);
     WireWriter w;
     w.VarI(p.actor);
     w.Props(props);
@@ -215,7 +207,7 @@ void RealtimeServer::OnSetPlayerProperties(Peer& p, WireReader& r) {
     if (!room) return Unauthorised(p, Msg::SetPlayerProperties, "not in a room");
     auto it = room->members.find(actor);
     if (it == room->members.end()) return Unauthorised(p, Msg::SetPlayerProperties, "no such member");
-    Merge(it->second.properties, props);
+    MergeProperties(it->second.properties, props);
     WireWriter w;
     w.VarI(p.actor);
     w.VarI(actor);

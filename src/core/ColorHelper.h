@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "src/net/records/ETeam.h"
+#include "src/records/ETeam.h"
 
 namespace game {
 

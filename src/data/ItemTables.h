@@ -1,11 +1,11 @@
 #pragma once
 // The managers of the item, shop and reward tables.
-#include "src/data/ItemBase.h"
-#include "src/data/LoginBonus.h"
-#include "src/data/LootBoxBase.h"
-#include "src/data/ShopGoods.h"
+#include "src/records/rows/ItemBase.h"
+#include "src/records/rows/LoginBonus.h"
+#include "src/records/rows/LootBoxBase.h"
+#include "src/records/rows/ShopGoods.h"
 #include "src/data/TableManager.h"
-#include "src/data/TaskBase.h"
+#include "src/records/rows/TaskBase.h"
 
 namespace game {
 

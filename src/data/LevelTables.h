@@ -1,9 +1,9 @@
 #pragma once
 // The managers of the level, chapter and objective tables.
-#include "src/data/InstanceTarget.h"
-#include "src/data/LevelGroups.h"
-#include "src/data/LevelSetup.h"
-#include "src/data/RandomItemBase.h"
+#include "src/records/rows/InstanceTarget.h"
+#include "src/records/rows/LevelGroups.h"
+#include "src/records/rows/LevelSetup.h"
+#include "src/records/rows/RandomItemBase.h"
 #include "src/data/TableManager.h"
 
 namespace game {

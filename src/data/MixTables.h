@@ -1,8 +1,8 @@
 #pragma once
 // The managers of the global tuning table and of the small tables.
-#include "src/data/MixBase.h"
-#include "src/data/PlayerCardRows.h"
-#include "src/data/RechargeBase.h"
+#include "src/records/rows/MixBase.h"
+#include "src/records/rows/PlayerCardRows.h"
+#include "src/records/rows/RechargeBase.h"
 #include "src/data/TableManager.h"
 
 namespace game {

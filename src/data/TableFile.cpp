@@ -1,7 +1,6 @@
 #include "src/data/TableFile.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/compress/Zlib.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -13,21 +12,6 @@ std::optional<std::vector<std::uint8_t>> FindTableFile(const std::string& name) 
     auto asset = world.Get<engine::Resources>().Load<engine::TextAsset>(name);
     if (!asset) return std::nullopt;
     return asset->bytes();
-}
-
-bool UnpackTableFile(std::vector<std::uint8_t> file, std::string& payload, std::string& error) {
-    if (file.size() >= 2) {
-        const std::uint8_t key = file.back();
-        for (std::size_t i = 0; i + 1 < file.size(); ++i) file[i] ^= key;
-    }
-    std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    auto inflated = engine::compress::Inflate(bytes, kMaxTablePayload);
-    if (!inflated) {
-        error = inflated.Error.empty() ? std::string("not a zlib stream") : inflated.Error;
-        return false;
-    }
-    payload = std::move(inflated.Data);
-    return true;
 }
 
 namespace TableLog {

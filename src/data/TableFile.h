@@ -1,13 +1,14 @@
 #pragma once
-// Reading a table file: the bytes come from the "Table" bundle when one is registered, otherwise
-// from the built-in resources, and carry a zlib stream XORed with the file's last byte.
-#include <cstddef>
+// Finding a table file: the bytes come from the "Table" bundle when one is registered, otherwise
+// from the built-in resources. The format is src/records/TableFile.h.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/records/TableFile.h"
 
 namespace game {
 
@@ -21,16 +22,8 @@ struct TableBundle {
     std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)> Find;
 };
 
-// A table never inflates past this: the largest shipped table is a few hundred kilobytes, and the
-// decoder refuses more than this anyway.
-inline constexpr std::size_t kMaxTablePayload = std::size_t{64} << 20;
-
 // The raw file of the table named name, or nullopt when neither source has it.
 std::optional<std::vector<std::uint8_t>> FindTableFile(const std::string& name);
-
-// Undoes the key byte and inflates the zlib stream. False, with the reason in error, for a file that
-// is empty, corrupt, truncated or inflates past kMaxTablePayload.
-bool UnpackTableFile(std::vector<std::uint8_t> file, std::string& payload, std::string& error);
 
 namespace TableLog {
 void Missing(std::string_view table);

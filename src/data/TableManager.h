@@ -17,8 +17,8 @@
 
 #include "engine/core/World.h"
 #include "engine/proto/Fields.h"
-#include "src/data/ItemArray.h"
-#include "src/data/TableKey.h"
+#include "src/records/rows/ItemArray.h"
+#include "src/records/rows/TableKey.h"
 
 namespace game {
 

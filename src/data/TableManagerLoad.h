@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "engine/proto/Codec.h"
 #include "src/data/TableFile.h"
 #include "src/data/TableManager.h"
 
@@ -23,16 +22,10 @@ void TableManager<T, U>::Load() {
             TableLog::Missing(name);
             return;
         }
-        std::string payload, error;
-        if (!UnpackTableFile(std::move(*file), payload, error)) {
-            TableLog::Broken(name, error);
-            return;
-        }
         ItemArray decoded;
-        engine::proto::DecodeOptions options;
-        options.MaxBytes = kMaxTablePayload;
-        if (auto result = engine::proto::Decode(payload, decoded, options); !result) {
-            TableLog::Broken(name, result.Error);
+        std::string error;
+        if (!DecodeTableFile(std::move(*file), decoded, error)) {
+            TableLog::Broken(name, error);
             return;
         }
         mItemArray = std::move(decoded);

@@ -1,13 +1,13 @@
 #pragma once
 // The managers of the unit, skill and combat tables.
-#include "src/data/BuffBase.h"
-#include "src/data/DefaultPlayerEquip.h"
-#include "src/data/EquipAttrib.h"
-#include "src/data/MonsterAttrib.h"
-#include "src/data/PlayerAttrib.h"
-#include "src/data/SkillBase.h"
+#include "src/records/rows/BuffBase.h"
+#include "src/records/rows/DefaultPlayerEquip.h"
+#include "src/records/rows/EquipAttrib.h"
+#include "src/records/rows/MonsterAttrib.h"
+#include "src/records/rows/PlayerAttrib.h"
+#include "src/records/rows/SkillBase.h"
 #include "src/data/TableManager.h"
-#include "src/data/UnitBase.h"
+#include "src/records/rows/UnitBase.h"
 
 namespace game {
 

@@ -5,14 +5,15 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
 #include "engine/ui/EventSystem.h"
+#include "src/core/LevelHooks.h"
 #include "src/core/options/OptionsHelper.h"
 #include "src/data/UnitTables.h"
 #include "src/modes/GameLevel.h"
 #include "src/modes/LevelClock.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/UserAttrib.h"
 #include "src/net/session/RoomKeys.h"
+#include "src/records/UserAttrib.h"
 
 namespace game {
 namespace {
@@ -20,6 +21,9 @@ namespace {
 const auto kReg = engine::Reflect<BaseLevel>("BaseLevel")
                       .Base<engine::Behaviour>()
                       .Method("ApplyShadow", &BaseLevel::ApplyShadow);
+const bool kLoadingFinished = LevelHooks::LoadingFinished().Fill([] {
+    if (BaseLevel* level = BaseLevel::Instance()) level->OnLoadingFinished();
+});
 
 // The room's match start, when the room carries it as an int.
 std::optional<std::int32_t> MatchStart(const engine::net::RealtimeClient& client) {

@@ -4,13 +4,18 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "src/modes/MenuWindows.h"
+#include "src/core/LevelHooks.h"
 #include "src/net/NetworkManager.h"
+#include "src/ui/framework/Window.h"
+#include "src/ui/lobby/LoginWnd.h"
+#include "src/ui/lobby/NotificationWnd.h"
 
 namespace game {
 namespace {
 
 const auto kReg = engine::Reflect<LoginLevel>("LoginLevel").Base<BaseLevel>();
+const bool kSetStart = LevelHooks::SetLoginStart().Fill(
+    [](std::function<void()> handler) { LoginLevel::StartHandler() = std::move(handler); });
 
 struct LoginState {
     bool FirstStart = false;
@@ -43,10 +48,10 @@ void LoginLevel::OnStart() {
 
 engine::FireAndForget LoginLevel::StartAsync() {
     engine::Ref<LoginLevel> self(this);
-    const MenuWindows& windows = MenuWindows::Registry();
-    const bool first = !std::exchange(State().FirstStart, true);
-    const MenuWindows::Opener& open = first ? windows.Notification : windows.Login;
-    if (open) co_await open();
+    if (!std::exchange(State().FirstStart, true))
+        co_await Window<NotificationWnd>::Open();
+    else
+        co_await Window<LoginWnd>::Open();
     if (!self) co_return;
     if (NetworkManager* session = NetworkManager::Instance()) session->Connect();
     // Taken before it runs: the handler may set the next one.

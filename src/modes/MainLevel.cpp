@@ -4,10 +4,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "src/core/GlobalScript.h"
-#include "src/modes/MenuWindows.h"
-#include "src/net/PlayerDataManager.h"
-#include "src/net/records/UserAttrib.h"
+#include "src/scene/GlobalScript.h"
+#include "src/ui/framework/Window.h"
+#include "src/ui/lobby/InGameMainWnd.h"
 
 namespace game {
 namespace {
@@ -17,11 +16,6 @@ const auto kReg = engine::Reflect<MainLevel>("MainLevel").Base<BaseLevel>();
 struct MainStart {
     MainLevel::StartEventHandler Handler;
 };
-
-bool Nameless() {
-    std::shared_ptr<UserAttrib> attrib = PlayerDataManager::Instance().UserAttrib();
-    return !attrib || attrib->Name.empty();
-}
 
 }  // namespace
 
@@ -43,14 +37,11 @@ void MainLevel::OnStart() {
 
 engine::FireAndForget MainLevel::StartAsync() {
     engine::Ref<MainLevel> self(this);
-    const MenuWindows& windows = MenuWindows::Registry();
     GlobalScript::ShowLoadingStart();
     if (StartEventHandler handler = std::exchange(StartHandler(), nullptr))
         handler();
-    else if (windows.MainMenu)
-        co_await windows.MainMenu();
-    if (!self) co_return;
-    if (Nameless() && windows.PlayerCard) co_await windows.PlayerCard();
+    else
+        co_await Window<InGameMainWnd>::Open();
     if (!self) co_return;
     GlobalScript::ShowLoadingEnd();
     BaseLevel::OnStart();

@@ -7,7 +7,7 @@
 namespace game {
 
 // The lobby scene's level: the main menu behind the loading veil, or, when a step left a start
-// handler for the lobby, that handler in its place; an account without a name gets its player card.
+// handler for the lobby, that handler in its place.
 class MainLevel : public BaseLevel {
 public:
     using StartEventHandler = std::function<void()>;

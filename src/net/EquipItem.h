@@ -4,7 +4,7 @@
 // view rather than reading a stale one through an old view.
 #include <memory>
 
-#include "src/net/records/Inventory.h"
+#include "src/records/Inventory.h"
 
 namespace game {
 

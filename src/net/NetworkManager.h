@@ -22,12 +22,12 @@
 #include "engine/net/RealtimeClient.h"
 #include "engine/proto/Codec.h"
 #include "src/core/ServerConfig.h"
-#include "src/data/LevelSetup.h"
 #include "src/net/Response.h"
-#include "src/net/records/Command.h"
-#include "src/net/records/ETeam.h"
-#include "src/net/records/OpCode.h"
 #include "src/net/session/RoomKeys.h"
+#include "src/records/Command.h"
+#include "src/records/ETeam.h"
+#include "src/records/OpCode.h"
+#include "src/records/rows/LevelSetup.h"
 
 namespace game {
 
@@ -193,7 +193,6 @@ private:
     void GiveUp(const std::string& error);
 
     void SendRequest(EOpCode code, std::string bytes, OnResponse response, engine::net::ParamTable params);
-    engine::FireAndForget OpenReconnectionWnd();
     void Dispatch(OnResponse& handler, const engine::net::OperationResponse& reply);
     engine::net::RealtimeClient* Client() const;
 

@@ -4,14 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/net/NetworkService.h"
-#include "src/core/standin/LobbyWindows.h"
 #include "src/net/Guarded.h"
+#include "src/net/LobbyHooks.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/Inventory.h"
-#include "src/net/records/PlayerData.h"
-#include "src/net/records/PveRecords.h"
-#include "src/net/records/UserAttrib.h"
+#include "src/records/Inventory.h"
+#include "src/records/PlayerData.h"
+#include "src/records/PveRecords.h"
+#include "src/records/UserAttrib.h"
 #include "src/ui/framework/BaseWindow.h"
 #include "src/ui/framework/Window.h"
 
@@ -28,17 +28,11 @@ const auto kNetworkManagerReg = engine::Reflect<NetworkManager>("NetworkManager"
                                     .Field("ServerConfigUrl", &NetworkManager::ServerConfigUrl)
                                     .Field("UpdateData", &NetworkManager::UpdateData);
 
-// The replies that carry the session token, which must never reach a log line.
+// The replies that carry the session token. A reply's text form (code and return code) never shows
+// its parameters, so the token cannot reach a log line.
 bool CarriesToken(std::uint8_t code) {
     return code == static_cast<std::uint8_t>(EOpCode::RequestLoginCmd) ||
            code == static_cast<std::uint8_t>(EOpCode::RequestReconnectionCmd);
-}
-
-std::string Printable(const engine::net::OperationResponse& reply) {
-    if (!CarriesToken(reply.code)) return reply.ToString();
-    engine::net::OperationResponse copy = reply;
-    copy.parameters.erase(static_cast<std::uint8_t>(EOpCodeKey::Token));
-    return copy.ToString();
 }
 
 std::string CodeName(std::uint8_t code) {
@@ -104,7 +98,7 @@ void NetworkManager::Response(const engine::net::OperationResponse& reply) {
             return;
         }
         // Its request was sent without a handler: nobody reads this reply.
-        engine::Log::Error("操作响应未处理: {0}", Printable(reply));
+        engine::Log::Error("操作响应未处理: {0}", reply.ToString());
         return;
     }
     switch (static_cast<EOpCode>(reply.code)) {
@@ -118,7 +112,7 @@ void NetworkManager::Response(const engine::net::OperationResponse& reply) {
             PushPveRecordsCmd(reply.parameters);
             return;
         default:
-            engine::Log::Error("操作响应未处理: {0}", Printable(reply));
+            engine::Log::Error("操作响应未处理: {0}", reply.ToString());
             return;
     }
 }
@@ -158,7 +152,7 @@ void NetworkManager::PushBackPackageCmd(const engine::net::ParamTable& param) {
     auto data = game::Response(param).Parse<Package>();
     if (!data) return;
     if (!GetWorld().Get<PlayerDataManager>().OnBackPack(std::move(data))) return;
-    if (HeroDetailWnd* hero = Window<HeroDetailWnd>::Instance()) hero->Init();
+    LobbyHooks::BackPackChanged()();
 }
 
 void NetworkManager::PushPveRecordsCmd(const engine::net::ParamTable& param) {

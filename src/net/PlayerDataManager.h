@@ -5,7 +5,7 @@
 // the old record whole; whoever kept a reference to it keeps reading stale data.
 #include <memory>
 
-#include "src/net/records/PlayerData.h"
+#include "src/records/PlayerData.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 
 #include "engine/net/Value.h"
 #include "engine/proto/Codec.h"
-#include "src/net/records/Command.h"
-#include "src/net/records/OpCode.h"
+#include "src/records/Command.h"
+#include "src/records/OpCode.h"
 
 namespace game {
 

@@ -2,17 +2,16 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 
 #include "engine/ai/bt/Tree.h"
+#include "engine/assets/JsonValue.h"
 
 namespace engine::bt {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 // Deeper trees are a broken asset, and would otherwise risk the stack of the recursive build.
 constexpr int kMaxDepth = 64;
@@ -34,33 +33,6 @@ constexpr KindInfo kKinds[] = {
     {"UntilFailure", {}},
     {"ConditionalAbort", {"abort", nullptr}},
 };
-
-Variant ToVariant(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::boolean:
-            return Variant(j.get<bool>());
-        case Json::value_t::number_integer:
-            return Variant(j.get<std::int64_t>());
-        case Json::value_t::number_unsigned:
-            return Variant(static_cast<std::int64_t>(j.get<std::uint64_t>()));
-        case Json::value_t::number_float:
-            return Variant(j.get<double>());
-        case Json::value_t::string:
-            return Variant(j.get<std::string>());
-        case Json::value_t::array: {
-            Variant::Array a;
-            for (const Json& e : j) a.push_back(ToVariant(e));
-            return Variant(std::move(a));
-        }
-        case Json::value_t::object: {
-            Variant::Object o;
-            for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), ToVariant(it.value()));
-            return Variant(std::move(o));
-        }
-        default:
-            return Variant();
-    }
-}
 
 bool ParseNode(const Json& j, int depth, std::size_t& nodes, TreeNodeDefinition& out, std::string& error) {
     if (depth > kMaxDepth) return error = "tree nested deeper than " + std::to_string(kMaxDepth), false;
@@ -87,7 +59,7 @@ bool ParseNode(const Json& j, int depth, std::size_t& nodes, TreeNodeDefinition&
         if (auto fields = j.find("fields"); fields != j.end()) {
             if (!fields->is_object())
                 return error = "task " + out.TaskClass + ": \"fields\" is not an object", false;
-            out.Fields = *ToVariant(*fields).Get<Variant::Object>();
+            out.Fields = *FromJson(*fields).Get<Variant::Object>();
         }
         return true;
     }
@@ -104,7 +76,7 @@ bool ParseNode(const Json& j, int depth, std::size_t& nodes, TreeNodeDefinition&
         const bool known = std::any_of(info->Parameters.begin(), info->Parameters.end(),
                                        [&](const char* p) { return p && key == p; });
         if (!known) return error = out.Kind + ": unknown key \"" + key + "\"", false;
-        out.Fields.emplace_back(key, ToVariant(it.value()));
+        out.Fields.emplace_back(key, FromJson(it.value()));
     }
     if (auto children = j.find("children"); children != j.end()) {
         if (!children->is_array()) return error = out.Kind + ": \"children\" is not an array", false;
@@ -126,7 +98,7 @@ bool ParseVariables(const Json& j, std::vector<TreeVariableDefinition>& out, std
         TreeVariableDefinition def;
         def.Name = v["name"].get<std::string>();
         def.Type = v["type"].get<std::string>();
-        if (auto value = v.find("value"); value != v.end()) def.Value = ToVariant(*value);
+        if (auto value = v.find("value"); value != v.end()) def.Value = FromJson(*value);
         out.push_back(std::move(def));
     }
     return true;

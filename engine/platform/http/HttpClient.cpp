@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/FailureBoundary.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -62,12 +63,9 @@ struct HttpClient::Transfer {
             self->tooLarge = true;
             return 0;
         }
-        try {
-            self->body.insert(self->body.end(), data, data + bytes);
-        } catch (...) {
-            self->outOfMemory = true;
+        if (!Contain([&] { self->body.insert(self->body.end(), data, data + bytes); },
+                     [&](const char*) { self->outOfMemory = true; }))
             return 0;
-        }
         return bytes;
     }
 };

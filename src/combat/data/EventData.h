@@ -72,7 +72,7 @@ struct EventPlayEffect : Payload<EventPlayEffect, EEvent::PlayEffect> {
     std::string BonePath;
     std::string EffectName;
     int32_t EffectTime = 3000;
-    // One offset, written twice by the makers' tools (as 5 and as 8, the field behind it); a reader
+    // One offset, written twice by our action editor (as 5 and as 8, the field behind it); a reader
     // fills it from both in byte order.
     Vector3 Offset;
     int32_t Probability = 100;
@@ -163,7 +163,7 @@ struct EventAddForce : Payload<EventAddForce, EEvent::AddForce> {
     }
 };
 
-// The name is the makers' format's own.
+// The name, misspelt, is the one our action data carries.
 struct EventRemoveMyselft : Payload<EventRemoveMyselft, EEvent::RemoveMyself> {
     int32_t Delay = 0;  // ms
 

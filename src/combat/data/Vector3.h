@@ -23,7 +23,7 @@ struct Vector3 {
     // In metres.
     engine::Vector3 KestrumVector3() const;
     // Each component becomes the smallest whole centimetre not below it, reckoned in single
-    // precision as the makers' tools do: (0.123, -0.123, 1) stores (13, -12, 100).
+    // precision as our action editor does: (0.123, -0.123, 1) stores (13, -12, 100).
     void SetKestrumVector3(engine::Vector3 value);
 
     std::string ToString() const { return KestrumVector3().ToString(); }

@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
+#include "src/core/LevelHooks.h"
 #include "src/core/audio/AudioManager.h"
 #include "src/core/options/OptionsKeys.h"
-#include "src/core/standin/BaseLevel.h"
 
 namespace game {
 namespace {
@@ -52,7 +52,7 @@ void ApplyVolume(float& field, const char* key, float value) {
 // The level's shadow switch is the level's own virtual, reached by name so that every level kind
 // answers for itself; a level kind without one has no shadow object to switch.
 void ApplyLevelShadow() {
-    BaseLevel* level = BaseLevel::Instance();
+    engine::Behaviour* level = LevelHooks::Running()(LevelKind::Any);
     if (!level) return;
     const engine::TypeInfo* info = engine::TypeRegistry::Find(std::type_index(typeid(*level)));
     if (!info || !info->FindMethod("ApplyShadow")) return;

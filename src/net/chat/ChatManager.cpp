@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/platform/Random.h"
-#include "src/core/standin/Levels.h"
+#include "src/core/LevelHooks.h"
 #include "src/ui/framework/UIHelper.h"
 
 namespace game {
@@ -78,7 +78,7 @@ void ChatManager::OnDestroy() {
 void ChatManager::RepeatingSecond() {
     if (!mChatClient) return;
     const auto state = mChatClient->State();
-    if (MainLevel::Instance()) {
+    if (LevelHooks::Runs(LevelKind::Main)) {
         if (state == engine::net::ChatState::Uninitialized || state == engine::net::ChatState::Disconnected)
             Connect();
         return;

@@ -1,7 +1,6 @@
 #include "src/net/chat/ChatPushManager.h"
 
-#include <exception>
-
+#include "engine/core/FailureBoundary.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -26,13 +25,13 @@ void ChatPushManager::Invoke(const std::string& channelName, const std::vector<s
         auto it = mHandlers.find(handle);
         if (it == mHandlers.end()) continue;
         const OnPushManager handler = it->second;
-        try {
-            handler(channelName, senders, messages);
-        } catch (const std::exception& e) {
-            engine::Log::Error("ChatManager: 消息处理异常: {0}", e.what());
-        } catch (...) {
-            engine::Log::Error("ChatManager: 消息处理异常");
-        }
+        engine::Contain([&] { handler(channelName, senders, messages); },
+                        [](const char* error) {
+                            if (error)
+                                engine::Log::Error("ChatManager: 消息处理异常: {0}", error);
+                            else
+                                engine::Log::Error("ChatManager: 消息处理异常");
+                        });
     }
 }
 

@@ -6,18 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Random.h"
-#include "src/core/GlobalScript.h"
-#include "src/core/LoadingHelper.h"
-#include "src/core/standin/Levels.h"
-#include "src/core/standin/LobbyWindows.h"
-#include "src/core/standin/MathUtility.h"
+#include "src/core/MathUtility.h"
 #include "src/data/LevelTables.h"
 #include "src/net/Guarded.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/session/RoomFilters.h"
 #include "src/net/session/ServerStamp.h"
+#include "src/scene/GlobalScript.h"
+#include "src/scene/LoadingHelper.h"
 #include "src/ui/framework/UIHelper.h"
-#include "src/ui/framework/Window.h"
 
 namespace game {
 

@@ -3,18 +3,17 @@
 // loading veil's guard, and the return to a running match after a login of the remembered account.
 #include "engine/core/Log.h"
 #include "engine/net/NetworkService.h"
-#include "src/core/GlobalScript.h"
-#include "src/core/LoadingHelper.h"
-#include "src/core/standin/Levels.h"
-#include "src/core/standin/LobbyWindows.h"
-#include "src/data/LevelEnums.h"
+#include "src/core/LevelHooks.h"
 #include "src/net/Guarded.h"
+#include "src/net/LobbyHooks.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/AccountRequests.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/AccountRequests.h"
+#include "src/records/PlayerData.h"
+#include "src/records/rows/LevelEnums.h"
+#include "src/scene/GlobalScript.h"
+#include "src/scene/LoadingHelper.h"
 #include "src/ui/framework/UIHelper.h"
-#include "src/ui/framework/Window.h"
 
 namespace game {
 
@@ -64,7 +63,7 @@ void NetworkManager::OnLostConnectionConfirmed() {
 
 void NetworkManager::Reconnection() {
     // The login window logs in afresh.
-    if (LoginLevel::Instance()) return;
+    if (LevelHooks::Runs(LevelKind::Login)) return;
     GlobalScript::ShowLoadingStart();
     const auto& cached = GetWorld().Get<PlayerDataManager>().Data();
     engine::Ref<NetworkManager> self(this);
@@ -84,7 +83,7 @@ void NetworkManager::OnReconnectionReply(const std::string& error, const game::R
     }
     GetWorld().Get<PlayerDataManager>().OnPlayerData(response.Parse<PlayerData>());
     // Only a player who was in a match, or waiting for one, goes back to the room.
-    if (!GameLevel::Instance() && !Window<MatchWnd>::Exist() && !Window<RoomWnd>::Exist()) {
+    if (!LevelHooks::Runs(LevelKind::Battle) && !LobbyHooks::WaitingForMatch()()) {
         UIHelper::SetTip(kReconnected);
         return;
     }
@@ -117,12 +116,12 @@ void NetworkManager::OnRejoined(bool success) {
 
 void NetworkManager::GiveUp(const std::string& error) {
     engine::Ref<NetworkManager> self(this);
-    if (LoginLevel::Instance()) {
+    if (LevelHooks::Runs(LevelKind::Login)) {
         UIHelper::SetError(error, ConnectAgain(self));
         return;
     }
     LoadingHelper::LoadScene(kLoginLevel);
-    LoginLevel::StartHandler() = [self, error] { UIHelper::SetError(error, ConnectAgain(self)); };
+    LevelHooks::SetLoginStart()([self, error] { UIHelper::SetError(error, ConnectAgain(self)); });
 }
 
 void NetworkManager::Disconnect() {
@@ -180,11 +179,7 @@ void NetworkManager::OnReconnectionRoomJoined(bool success) {
     PublishMember();
     // The match's objects and calls wait until the level exists; the scene loader resumes the queue.
     if (auto* client = Client()) client->PauseIncoming(true);
-    OpenReconnectionWnd();
-}
-
-engine::FireAndForget NetworkManager::OpenReconnectionWnd() {
-    co_await Window<ReconnectionWnd>::Open();
+    LobbyHooks::OpenReconnection()();
 }
 
 }  // namespace game

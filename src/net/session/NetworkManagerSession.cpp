@@ -6,17 +6,15 @@
 #include "engine/net/NetworkService.h"
 #include "engine/platform/Settings.h"
 #include "engine/proto/Codec.h"
-#include "src/core/GlobalScript.h"
-#include "src/core/LoadingHelper.h"
-#include "src/core/standin/Levels.h"
-#include "src/core/standin/LobbyWindows.h"
+#include "src/core/LevelHooks.h"
 #include "src/net/Guarded.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/MatchRequests.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/MatchRequests.h"
+#include "src/records/PlayerData.h"
+#include "src/scene/GlobalScript.h"
+#include "src/scene/LoadingHelper.h"
 #include "src/ui/framework/UIHelper.h"
-#include "src/ui/framework/Window.h"
 
 namespace game {
 
@@ -69,7 +67,7 @@ bool NetworkManager::IsInRoom() {
 }
 
 bool NetworkManager::IsInGame() {
-    return GameLevel::Instance() && IsInRoom();
+    return LevelHooks::Runs(LevelKind::Battle) && IsInRoom();
 }
 
 bool NetworkManager::IsHost() {
@@ -143,7 +141,7 @@ void NetworkManager::OnConnectedToMaster() {
 void NetworkManager::OnJoinedLobby() {
     RunOnce("OnJoinLobby", OnJoinLobby);
     // The login level has no account yet to report; the lobby and the battles do.
-    if (MainLevel::Instance() || GameLevel::Instance()) SendJoinGame();
+    if (LevelHooks::Runs(LevelKind::Main) || LevelHooks::Runs(LevelKind::Battle)) SendJoinGame();
     engine::Log::Info("加入大堂");
 }
 

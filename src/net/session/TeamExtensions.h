@@ -2,7 +2,7 @@
 // A member's team in a two-team room: the room property nickname + "Team" (one byte, an ETeam),
 // written by the member's own client.
 #include "engine/net/RealtimeClient.h"
-#include "src/net/records/ETeam.h"
+#include "src/records/ETeam.h"
 
 namespace game {
 

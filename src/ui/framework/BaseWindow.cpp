@@ -6,8 +6,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "src/core/KestrumTools.h"
-#include "src/net/PlayerDataManager.h"
-#include "src/net/records/PlayerData.h"
 #include "src/ui/framework/UIHelper.h"
 #include "src/ui/framework/WindowLayers.h"
 
@@ -67,8 +65,7 @@ void BaseWindow::OnWindowReset() {
 
 void BaseWindow::OnWindowResources() {
     if (!ResourcesWnd()) return;
-    const auto& cached = PlayerDataManager::Instance().Data();
-    const UserAttrib* attrib = cached ? cached->Attrib.get() : nullptr;
+    const UserAttrib* attrib = Account()();
     if (auto* t = mTextName.Get()) t->text = Name();
     if (auto* t = mTextGold.Get()) t->text = std::to_string(attrib ? attrib->Gold : 0);
     if (auto* t = mTextGem.Get()) t->text = std::to_string(attrib ? attrib->Gem : 0);

@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Text.h"
+#include "src/core/Hook.h"
+#include "src/records/UserAttrib.h"
 
 namespace game {
 
@@ -14,6 +16,12 @@ namespace game {
 // carries the window object's instance id, so closing the window ends them all.
 class BaseWindow : public engine::Behaviour {
 public:
+    // The account the resources bar shows; none before login. The player data cache fills it.
+    static Hook<const UserAttrib*()>& Account() {
+        static Hook<const UserAttrib*()> hook;
+        return hook;
+    }
+
     // The title on the resources bar.
     virtual std::string Name() const { return {}; }
     // Whether the window carries the resources bar (title, gold, gem).

@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/KestrumTools.h"
-#include "src/net/NetworkManager.h"
 
 namespace game {
 namespace {
@@ -44,7 +43,7 @@ void EmptyForLoadingWnd::OnEnable() {
 engine::Routine EmptyForLoadingWnd::Init() {
     co_await engine::WaitForSeconds{kGuardSeconds};
     co_await engine::WaitUntil{[] { return !VeilGuardHold::Held(); }};
-    if (NetworkManager* session = NetworkManager::Instance()) session->Disconnect();
+    GiveUpSession()();
 }
 
 }  // namespace game

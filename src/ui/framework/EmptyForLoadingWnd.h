@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "src/core/Hook.h"
 #include "src/ui/framework/BaseWindow.h"
 
 namespace game {
@@ -14,6 +15,11 @@ public:
     static constexpr float kFadeDelay = 2.0f;
     static constexpr float kFadeDuration = 0.5f;
     static constexpr float kGuardSeconds = 30.0f;
+    // Gives up the session when the guard runs out. The session fills it.
+    static Hook<void()>& GiveUpSession() {
+        static Hook<void()> hook;
+        return hook;
+    }
 
     void Awake() override;
     void OnEnable() override;

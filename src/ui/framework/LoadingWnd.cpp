@@ -4,8 +4,8 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/Tweens.h"
 #include "src/core/KestrumTools.h"
-#include "src/core/standin/SceneHelper.h"
-#include "src/data/LevelEnums.h"
+#include "src/core/SceneHelper.h"
+#include "src/records/rows/LevelEnums.h"
 #include "src/data/MixTables.h"
 #include "src/ui/framework/Window.h"
 

@@ -3,8 +3,9 @@
 #include <stdexcept>
 
 #include "src/ui/framework/ErrorWnd.h"
+#include "src/ui/framework/FightTipWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
-#include "src/ui/framework/StandInWindows.h"
+#include "src/ui/framework/RewardWnd.h"
 #include "src/ui/framework/Window.h"
 
 namespace game {

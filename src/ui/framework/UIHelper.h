@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Async.h"
-#include "src/net/records/ETeam.h"
-#include "src/net/records/RoomRecords.h"
+#include "src/records/ETeam.h"
+#include "src/records/RoomRecords.h"
 
 namespace game {
 

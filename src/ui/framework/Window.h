@@ -1,8 +1,11 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/core/Async.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -32,23 +35,27 @@ public:
         return OpenWindow();
     }
 
+    // An opening while another one of the class still loads its template makes no second window:
+    // both callers get the one window, when it is open.
     static engine::Task<T*> OpenWindow() {
-        if (T* open = Live()) open->OnWindowClose();
-        const std::string name = WindowClassName(typeid(T));
-        engine::Transform* layer = WindowLayerFor(name);
-        if (!layer) co_return nullptr;
-        engine::Transform* made = co_await KestrumTools::AddChild(WindowTemplateName(name), *layer);
-        if (!made) co_return nullptr;
-        engine::GameObject& go = made->gameObject();
-        T* window = go.GetComponent<T>();
-        if (!window) window = &go.AddComponent<T>();
-        // Another opening of the class may have registered while this one loaded its template; the
-        // later one wins, and the earlier window must not stay behind unregistered.
-        if (T* earlier = Live(); earlier && earlier != window) earlier->OnWindowClose();
-        State().mInstance = window;
-        engine::Ref<T> ref(window);
-        co_await window->OnWindowOpen();
-        co_return ref.Get();
+        if (State().mOpening) {
+            engine::TaskSource<T*> shared;
+            State().mSharing.push_back(shared);
+            co_return co_await shared.GetTask();
+        }
+        State().mOpening = true;
+        T* window = nullptr;
+        std::exception_ptr error;
+        try {
+            window = co_await MakeWindow();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        auto& state = State();
+        state.mOpening = false;
+        for (auto& shared : std::exchange(state.mSharing, {})) shared.SetResult(window);
+        if (error) std::rethrow_exception(error);
+        co_return window;
     }
 
     // Closes the registered window, then runs the close handler once. Nothing without a window.
@@ -98,7 +105,24 @@ private:
     struct Registration {
         engine::Ref<T> mInstance;
         std::function<void()> OnClose;
+        bool mOpening = false;
+        std::vector<engine::TaskSource<T*>> mSharing;  // the callers waiting for the opening under way
     };
+    static engine::Task<T*> MakeWindow() {
+        if (T* open = Live()) open->OnWindowClose();
+        const std::string name = WindowClassName(typeid(T));
+        engine::Transform* layer = WindowLayerFor(name);
+        if (!layer) co_return nullptr;
+        engine::Transform* made = co_await KestrumTools::AddChild(WindowTemplateName(name), *layer);
+        if (!made) co_return nullptr;
+        engine::GameObject& go = made->gameObject();
+        T* window = go.GetComponent<T>();
+        if (!window) window = &go.AddComponent<T>();
+        State().mInstance = window;
+        engine::Ref<T> ref(window);
+        co_await window->OnWindowOpen();
+        co_return ref.Get();
+    }
     static Registration& State() { return engine::World::Current().Get<Registration>(); }
     // The registered window while its object is alive and not on its way out.
     static T* Live() {

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Text.h"
-#include "src/data/LevelSetup.h"
+#include "src/records/rows/LevelSetup.h"
 #include "src/ui/framework/BaseWindow.h"
 
 namespace game {

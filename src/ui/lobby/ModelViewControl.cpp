@@ -5,13 +5,14 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "src/core/KestrumTools.h"
-#include "src/core/standin/Units.h"
 #include "src/data/UnitTables.h"
-#include "src/net/records/PlayerData.h"
-#include "src/net/records/UserAttrib.h"
+#include "src/records/PlayerData.h"
+#include "src/records/UserAttrib.h"
 #include "src/ui/framework/PlayerText.h"
 #include "src/ui/framework/WindowRoot.h"
 #include "src/ui/lobby/UnitNameShow.h"
+#include "src/units/Player.h"
+#include "src/units/UnitInfo.h"
 
 namespace game {
 namespace {

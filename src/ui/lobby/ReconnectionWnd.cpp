@@ -1,8 +1,8 @@
 #include "src/ui/lobby/ReconnectionWnd.h"
 
 #include "engine/core/Reflect.h"
-#include "src/core/LoadingHelper.h"
 #include "src/net/session/RoomKeys.h"
+#include "src/scene/LoadingHelper.h"
 #include "src/ui/lobby/RoomMaster.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "src/core/KestrumTools.h"
-#include "src/core/standin/Units.h"
 #include "src/ui/framework/WindowRoot.h"
+#include "src/units/UnitInfo.h"
 
 namespace game {
 namespace {

@@ -25,6 +25,9 @@ TEST(NetClient, StatesThroughALifetime) {
     EXPECT_EQ(states, (std::vector<std::string>{"Connecting", "ConnectedToMaster", "JoiningLobby",
                                                 "JoinedLobby", "Joining", "Joined", "Leaving",
                                                 "ConnectedToMaster", "Disconnecting", "Disconnected"}));
+    // Asked for, so not a lost connection.
+    EXPECT_EQ(l.events.back(), "Disconnected DisconnectByClient");
+    EXPECT_FALSE(l.Has("ConnectionLost DisconnectByClient"));
 }
 
 TEST(NetClient, RefusesWhatTheStateDoesNotAllow) {

@@ -3,6 +3,7 @@
 #include "engine/net/Protocol.h"
 #include "engine/net/StateStream.h"
 #include "engine/net/Wire.h"
+#include "tests/engine/net/AllocationProbe.h"
 
 using namespace engine::net;
 
@@ -86,6 +87,41 @@ TEST(NetWire, HostileCountsAreRefused) {
     EXPECT_FALSE(re.Ok());
 }
 
+TEST(NetWire, CountsAboveTheBytesLeftReserveNothing) {
+    // A few bytes claiming a quarter of a million ints, or four thousand values.
+    WireWriter ints;
+    ints.U8(static_cast<uint8_t>(ValueType::IntArray));
+    ints.VarU(WireReader::kMaxArray);
+    ints.VarI(1);
+    WireWriter values;
+    values.VarU(WireReader::kMaxEntries);
+    values.U8(0);
+    const auto largestAsked = [](const std::vector<uint8_t>& bytes, auto read) {
+        WireReader r(bytes);
+        size_t largest = 0;
+        {
+            tumbleroo::test::AllocationProbe probe;
+            read(r);
+            largest = probe.Largest();
+        }
+        EXPECT_FALSE(r.Ok());
+        return largest;
+    };
+    EXPECT_LT(largestAsked(ints.Data(), [](WireReader& r) { r.Val(); }), 256u);
+    EXPECT_LT(largestAsked(values.Data(), [](WireReader& r) { r.Values(); }), 256u);
+}
+
+TEST(NetWire, RoomOptionsOfAnUnknownLobbyTypeFailTheirRead) {
+    WireWriter w;
+    RoomOptions o;
+    o.lobbyType = static_cast<LobbyType>(1);
+    Write(w, o);
+    WireReader r(w.Data());
+    RoomOptions read;
+    Read(r, read);
+    EXPECT_FALSE(r.Ok());
+}
+
 TEST(NetWire, HeaderNamesOnlyKnownMessages) {
     WireWriter w = BeginPacket(Msg::Rpc, 0xdeadbeef);
     WireReader r(w.Data());
@@ -149,11 +185,17 @@ TEST(NetStateStream, WrongTypeFailsAtThatItemAndAfter) {
 }
 
 TEST(NetStateStream, MalformedRecordReadsAsFailed) {
-    Bytes junk = {5, 3};
-    StateStream in(junk);
-    int32_t x = 0;
-    EXPECT_FALSE(in.Receive(x));
-    EXPECT_TRUE(in.Failed());
+    StateStream out;
+    out.Send(Value(int32_t{42}));
+    Bytes trailing = out.Encode();
+    trailing.push_back(0);
+    for (const Bytes& junk : {Bytes{5, 3}, trailing}) {
+        StateStream in(junk);
+        int32_t x = 0;
+        EXPECT_FALSE(in.Receive(x));
+        EXPECT_EQ(x, 0);
+        EXPECT_TRUE(in.Failed());
+    }
 }
 
 #include "engine/net/ValueConvert.h"

@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/net/NetworkView.h"
+#include "tests/support/net/RawRealtimeService.h"
 #include "tests/support/net/WorldCluster.h"
 
 using namespace engine;
 using namespace engine::net;
+using tumbleroo::test::RawRealtimeService;
 using tumbleroo::test::WorldCluster;
 
 namespace {
@@ -59,9 +61,13 @@ void UseFactory(WorldCluster& c) {
         });
 }
 
-NetProbe* ProbeOf(WorldCluster& c, size_t i, int32_t viewId) {
-    NetworkView* v = c.Net(i).FindView(viewId);
+NetProbe* ProbeOf(NetworkService& net, int32_t viewId) {
+    NetworkView* v = net.FindView(viewId);
     return v ? v->gameObject().GetComponent<NetProbe>() : nullptr;
+}
+
+NetProbe* ProbeOf(WorldCluster& c, size_t i, int32_t viewId) {
+    return ProbeOf(c.Net(i), viewId);
 }
 
 }  // namespace
@@ -199,4 +205,71 @@ TEST(NetWorld, RoomObjectsFollowTheMasterAndLateSceneLoadsDropDestroyedViews) {
     // And the leaver's networked objects are gone from its world.
     c.RunFrames(2);
     EXPECT_EQ(c.Net(0).FindView(id), nullptr);
+}
+
+TEST(NetWorld, ANewViewIdReleasesTheOldOne) {
+    engine::World world;
+    world.CaptureLog(true);
+    engine::World::Scope scope(world);
+    auto& net = world.Get<NetworkService>();
+    GameObject& go = GameObject::Create("Window");
+    auto& view = go.AddComponent<NetworkView>();
+    view.viewID(5);
+    view.viewID(7);
+    EXPECT_EQ(net.FindView(5), nullptr);
+    EXPECT_EQ(net.FindView(7), &view);
+    world.Destroy(&go);
+    world.Step(0.02);
+    EXPECT_EQ(net.FindView(7), nullptr);
+}
+
+// A state record for a view this world controls is refused even when the service relays one.
+TEST(NetWorld, RemoteStateMovesOnlyViewsOthersControl) {
+    MemoryNetwork network;
+    RawRealtimeService service(network, 7101);
+    engine::World world;
+    world.CaptureLog(true);
+    engine::World::Scope scope(world);
+    auto& net = world.Get<NetworkService>();
+    net.UseTransport(network.Factory());
+    net.SetInstantiateHook(MakeUnit);
+    const auto runUntil = [&](const std::function<bool()>& pred) {
+        for (int i = 0; i < 50 && !pred(); ++i) {
+            network.Step();
+            service.Poll();
+            world.Step(0.02);
+        }
+        return pred();
+    };
+    ASSERT_TRUE(net.Client().Connect("memory", 7101, "tumbleroo", "1.0"));
+    ASSERT_TRUE(runUntil([&] { return service.HasClient(); }));
+    service.Welcome();
+    service.JoinRoom(1, {2});
+    ASSERT_TRUE(runUntil([&] { return net.Client().InRoom(); }));
+    GameObject* mine = net.Instantiate("Hero", {}, Quaternion::Identity());
+    ASSERT_NE(mine, nullptr);
+    const int32_t mineId = mine->GetComponent<NetworkView>()->viewID();
+    InstantiateData theirs;
+    theirs.viewId = 2001;
+    theirs.owner = theirs.creator = 2;
+    theirs.templateName = "Hero";
+    service.Send(Msg::InstantiateRelay, [&](WireWriter& w) { Write(w, theirs); });
+    ASSERT_TRUE(runUntil([&] { return net.FindView(2001) != nullptr; }));
+
+    for (int32_t id : {mineId, 2001}) {
+        StateStream record;
+        record.Send(Value(int32_t{7}));
+        record.Send(Value(Vector3{}));
+        record.Send(Value(Vector3{}));
+        record.Send(Value(1.0f));
+        service.SendRaw(RawRealtimeService::Packet(Msg::StateRelay,
+                                                   [&](WireWriter& w) {
+                                                       w.VarI(2);
+                                                       w.VarI(id);
+                                                       w.Blob(record.Encode());
+                                                   }),
+                        Channel::Unreliable);
+    }
+    ASSERT_TRUE(runUntil([&] { return ProbeOf(net, 2001)->hp == 7; }));
+    EXPECT_EQ(ProbeOf(net, mineId)->hp, 100);
 }

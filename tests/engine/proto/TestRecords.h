@@ -1,5 +1,5 @@
 #pragma once
-// Records for the codec tests, shaped like the game's (Parts 2.102, 3.101, 3.108) but owned here.
+// Records for the codec tests, shaped like the game's (items, bags, action data) but owned here.
 // tests/engine/proto/test_records.proto describes the same messages for protoc.
 #include <cstdint>
 #include <memory>

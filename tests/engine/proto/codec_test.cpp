@@ -264,11 +264,12 @@ TEST(ProtoCodec, ActionDataDefaults) {
 
 TEST(ProtoCodec, DeepCopyRevertsWireDefaultsToConstructorValues) {
     UnitActionInfo info;
-    info.Desc = "";  // empty string is not written, so the copy has the constructor's "未描述"
     info.ID = 4;
     UnitActionInfo copy = DeepCopy(info);
     EXPECT_EQ(copy.ID, 4);
     EXPECT_EQ(copy.Desc, "未描述");
+    info.Desc = "";  // an explicit "" is written where the default is another text
+    EXPECT_EQ(DeepCopy(info).Desc, "");
 
     Item item;
     item.ItemBase = &item;  // not serialised, so not copied

@@ -13,7 +13,7 @@
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RealtimeClient.h"
 #include "engine/proto/Codec.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/net/NetCluster.h"

@@ -12,7 +12,7 @@
 
 #include "engine/proto/Codec.h"
 #include "server/game/GameServer.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/bundles/ServerBundles.h"
 #include "tools/content/tables/TableBuilder.h"

@@ -144,9 +144,13 @@ TEST_F(GameFlow, BuyEquipUpgradeWithPushes) {
     EXPECT_EQ(Send(0, EOpCode::RequestItemEquipedCmd, equip).debugMessage, "");
     EXPECT_TRUE(HasPush(EOpCode::PushBackPackageCmd));
     int worn = 0;
-    for (const auto& [id, item] : Stored("alice").Data->Packages->BackPack->Items)
+    bool weaponWorn = false;
+    for (const auto& [id, item] : Stored("alice").Data->Packages->BackPack->Items) {
         worn += (item->BaseID == 1001 || item->BaseID == 1002) && item->Attrib->PlayerEquiped();
+        weaponWorn |= item->BaseID == 5001 && item->Attrib->PlayerEquiped();
+    }
     EXPECT_EQ(worn, 1) << "one hero slot, one worn hero";
+    EXPECT_TRUE(weaponWorn) << "a new hero takes off the old hero only";
 
     game::RequestItemStrengthenCmd up;
     up.ID = bought->ID;  // the hero's table has no level 2

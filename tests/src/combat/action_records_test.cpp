@@ -7,7 +7,7 @@
 #include "engine/anim/StringHash.h"
 #include "engine/proto/Codec.h"
 #include "src/combat/data/UnitActionInfo.h"
-#include "src/core/GlobalScript.h"
+#include "src/scene/GlobalScript.h"
 
 namespace {
 
@@ -79,6 +79,20 @@ TEST(ActionRecords, DefaultsAreOmittedAndOtherValuesSurviveACopy) {
     EXPECT_EQ(copy.AnchorType, EHitDefnitionAnchor::Before);
     EXPECT_EQ(copy.AttackLevel, 0);
     EXPECT_FALSE(copy.MaxCountOuteDate);
+}
+
+TEST(ActionRecords, AnEmptyTextSurvivesACopyWhereTheDefaultIsAnother) {
+    Action a;
+    a.ID = "";
+    a.Name = "";
+    a.Desc = "";
+    Action copy = a.Clone();
+    EXPECT_EQ(copy.ID, "");
+    EXPECT_EQ(copy.Name, "");
+    EXPECT_EQ(copy.Desc, "");
+    ActionGroup g;
+    g.Desc = "";
+    EXPECT_EQ(game::GlobalScript::DeepCopy(g).Desc, "");
 }
 
 TEST(ActionRecords, TheEffectOffsetReadsFromEitherOfItsFields) {

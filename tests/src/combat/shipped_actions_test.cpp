@@ -5,7 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/bundles/AssetBundle.h"
 #include "src/combat/data/UnitActionInfo.h"
-#include "src/core/GlobalScript.h"
+#include "src/scene/GlobalScript.h"
 #include "src/core/ResourcesManager.h"
 #include "src/data/UnitTables.h"
 #include "tests/support/WorldFixture.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The first scene against a loopback configuration server, with the bundles it publishes.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/SceneManager.h"
@@ -8,9 +10,10 @@
 #include "engine/assets/bundles/BundleWriter.h"
 #include "engine/compress/Zlib.h"
 #include "engine/net/NetworkService.h"
+#include "engine/platform/http/HttpClient.h"
+#include "src/core/SceneHelper.h"
 #include "src/core/audio/AudioManager.h"
-#include "src/core/standin/BaseLevel.h"
-#include "src/core/standin/SceneHelper.h"
+#include "src/modes/BaseLevel.h"
 #include "src/net/NetworkManager.h"
 #include "tests/engine/platform/http/LoopbackServer.h"
 #include "tests/src/core/ClientFixture.h"
@@ -97,6 +100,28 @@ protected:
         // Nothing answers at the realtime port: the login level's connection fails quietly.
         session.Address = "127.0.0.1";
         session.Port = 1;
+    }
+    // Until, with the virtual clock held while a request to the loopback server is in flight: the
+    // server answers in real time, which a loaded machine stretches, so a budget of virtual seconds
+    // alone would run out under load. False after maxSeconds of virtual time, or a real minute
+    // without an answer.
+    bool UntilServed(const std::function<bool()>& predicate, double maxSeconds) {
+        constexpr double kFrame = 1.0 / 60.0;
+        engine::World::Scope scope(world);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (double t = 0; !predicate();) {
+            auto* http = world.Find<engine::HttpClient>();
+            if (http && http->InFlight() > 0) {
+                if (std::chrono::steady_clock::now() > giveUp) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                world.Step(0);
+                continue;
+            }
+            if (t >= maxSeconds) return false;
+            world.Step(kFrame);
+            t += kFrame;
+        }
+        return true;
     }
     int CurrentLevel() { return game::SceneHelper::CurrentScene().ID; }
     bool LoginReady() {

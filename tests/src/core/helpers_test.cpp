@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "src/core/ColorHelper.h"
-#include "src/core/GlobalScript.h"
+#include "src/scene/GlobalScript.h"
 #include "src/core/LayerMaskHelper.h"
 #include "src/core/Singleton.h"
 #include "src/core/TimeHelper.h"
 #include "src/core/Zlib.h"
-#include "src/net/records/RoomRecords.h"
+#include "src/records/RoomRecords.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {

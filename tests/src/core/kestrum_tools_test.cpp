@@ -31,6 +31,8 @@ TEST_F(Kestrum, AddChildByNameSitsAtTheParentsOriginAndMissesLogOnce) {
     EXPECT_EQ(made->parent(), &parent.transform());
     EXPECT_EQ(made->localPosition(), engine::Vector3::Zero());
     EXPECT_EQ(made->localScale(), engine::Vector3::One());
+    EXPECT_TRUE(made->localRotation() ==
+                engine::Quaternion::Identity());  // the template is turned 90 degrees
     EXPECT_EQ(made->position(), engine::Vector3(10, 0, 0));
     EXPECT_TRUE(KestrumTools::GetComponent<engine::Text>(*made, "Root/Label"));
     EXPECT_FALSE(KestrumTools::GetComponent<engine::Text>(*made, "Root"));

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/PlayerActions.h"
-#include "src/core/LoadingHelper.h"
-#include "src/core/MainScript.h"
-#include "src/core/standin/Levels.h"
+#include "src/boot/MainScript.h"
+#include "src/modes/GameLevel.h"
+#include "src/modes/LoginLevel.h"
+#include "src/modes/MainLevel.h"
+#include "src/scene/LoadingHelper.h"
+#include "src/ui/framework/FightTipWnd.h"
 #include "src/ui/framework/LoadingWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
-#include "src/ui/framework/StandInWindows.h"
 #include "src/ui/framework/UIHelper.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/StartupFixture.h"

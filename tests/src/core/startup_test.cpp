@@ -2,11 +2,12 @@
 
 #include "engine/platform/Analytics.h"
 #include "engine/ui/PlayerActions.h"
-#include "src/core/MainScript.h"
+#include "src/boot/MainScript.h"
+#include "src/boot/UpdateWnd.h"
 #include "src/core/ResourcesManager.h"
-#include "src/core/standin/Levels.h"
+#include "src/modes/LoginLevel.h"
+#include "src/ui/framework/EmptyForLoadingWnd.h"
 #include "src/ui/framework/ErrorWnd.h"
-#include "src/ui/framework/UpdateWnd.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/StartupFixture.h"
 
@@ -67,7 +68,7 @@ TEST_F(Startup, TheBundleWordIsRewrittenEverywhere) {
 TEST_F(Startup, WithoutUpdateDataNoBundleIsFetched) {
     ServeConfig(Publish("Action", "A.bytes", {1}), Publish("Table", "T.bytes", {2}));
     Launch(false);
-    ASSERT_TRUE(Until([&] { return CurrentLevel() == 2000; }, 15));
+    ASSERT_TRUE(UntilServed([&] { return CurrentLevel() == 2000; }, 15));
     EXPECT_EQ(Paths(), std::vector<std::string>{"/server/server.json"});
     EXPECT_FALSE(game::ResourcesManager::Instance().Find("Table"));
 }
@@ -78,6 +79,9 @@ TEST_F(Startup, AFailedConfigurationShowsTheBoxWhoseConfirmQuits) {
     ASSERT_TRUE(Until([&] { return Window<game::ErrorWnd>::Exist(); }, 15));
     Frame();
     EXPECT_EQ(ErrorText(), "下载配置文件失败，请检查网路是否正常！");
+    // The veil is down behind the box: its guard would otherwise give up the session under it.
+    auto* veil = Window<game::EmptyForLoadingWnd>::Instance();
+    EXPECT_FALSE(veil && veil->gameObject().activeSelf());
     Run(3);
     EXPECT_NE(CurrentLevel(), 2000);
     EXPECT_FALSE(world.QuitRequested());
@@ -124,8 +128,14 @@ TEST_F(Startup, ResumingDropsTheRealtimeConnectionAndPausingStopsAnalytics) {
     Launch(false);
     ASSERT_TRUE(Until([&] { return game::MainScript::Instance() != nullptr; }, 5));
     Frame();
+    engine::net::RealtimeClient& client = world.Get<engine::NetworkService>().Client();
+    if (client.State() == engine::net::ClientState::Disconnected) {
+        ASSERT_TRUE(client.Connect("127.0.0.1", 1, "tumbleroo", "1"));
+    }
     world.NotifyPause(true);
+    EXPECT_NE(client.State(), engine::net::ClientState::Disconnected);
     world.NotifyPause(false);
+    EXPECT_EQ(client.State(), engine::net::ClientState::Disconnected);
     world.NotifyQuit();
     auto events = world.Get<engine::Analytics>().Events();
     ASSERT_GE(events.size(), 3u);

@@ -8,7 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/proto/Codec.h"
-#include "src/data/ItemArray.h"
+#include "src/records/rows/ItemArray.h"
 #include "tools/content/tables/TableFileWriter.h"
 
 namespace tumbleroo::test {

@@ -7,7 +7,7 @@
 
 #include "engine/proto/Codec.h"
 #include "src/data/AllTables.h"
-#include "src/net/records/RoomRecords.h"
+#include "src/records/RoomRecords.h"
 #include "tests/src/data/TableTestSupport.h"
 #include "tests/support/WorldFixture.h"
 

@@ -9,9 +9,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/proto/Codec.h"
-#include "src/data/EquipAttrib.h"
-#include "src/data/ItemArray.h"
-#include "src/data/ItemBase.h"
+#include "src/records/rows/EquipAttrib.h"
+#include "src/records/rows/ItemArray.h"
+#include "src/records/rows/ItemBase.h"
 #include "src/data/TableFile.h"
 #include "src/net/NetworkManager.h"
 #include "tests/src/net/ScriptedGameServer.h"

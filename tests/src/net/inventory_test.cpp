@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/proto/Codec.h"
-#include "src/data/EquipAttrib.h"
-#include "src/data/ItemBase.h"
+#include "src/records/rows/EquipAttrib.h"
+#include "src/records/rows/ItemBase.h"
 #include "src/net/EquipItem.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/PlayerData.h"
 #include "tests/src/net/NetTestSupport.h"
 #include "tests/support/WorldFixture.h"
 

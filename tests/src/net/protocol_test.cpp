@@ -7,7 +7,7 @@
 
 #include "src/net/PlayerDataManager.h"
 #include "src/net/RequestSender.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 #include "tests/src/net/NetTestSupport.h"
 
 namespace {
@@ -317,9 +317,15 @@ TEST_F(NetProtocol, UnansweredCodesAreLoggedAndNothingElseHappens) {
     OperationResponse unknown;
     unknown.code = 99;
     server.Push(unknown);
+    OperationResponse lateLogin;
+    lateLogin.code = kLogin;
+    lateLogin.parameters[static_cast<std::uint8_t>(EOpCodeKey::Token)] = std::string("tok-4f2a9c");
+    server.Push(lateLogin);
     cluster.RunFrames(5);
     EXPECT_EQ(LogCount("E: 操作响应未处理: OperationResponse 7: ReturnCode: 3."), 1u);
     EXPECT_EQ(LogCount("E: 操作响应未处理: OperationResponse 99: ReturnCode: 0."), 1u);
+    EXPECT_EQ(LogCount("E: 操作响应未处理: OperationResponse 2: ReturnCode: 0."), 1u);
+    EXPECT_EQ(LogCount("tok-4f2a9c"), 0u) << "the session token reached the log";
     EXPECT_EQ(Cached()->Attrib->Gold, 5);
 }
 

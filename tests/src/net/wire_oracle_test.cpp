@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 #include "tests/src/net/NetTestSupport.h"
 
 namespace {

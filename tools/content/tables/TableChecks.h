@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/data/ItemEnums.h"
-#include "src/data/LevelEnums.h"
+#include "src/records/rows/ItemEnums.h"
+#include "src/records/rows/LevelEnums.h"
 #include "tools/content/tables/TableSet.h"
 
 namespace tumbleroo::content {

@@ -7,7 +7,7 @@
 
 #include "engine/proto/Codec.h"
 #include "engine/proto/Json.h"
-#include "src/data/ItemArray.h"
+#include "src/records/rows/ItemArray.h"
 #include "tools/content/tables/TableSet.h"
 
 namespace tumbleroo::content {

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PlayerActions.h"
 #include "engine/ui/RectTransform.h"
-#include "src/core/audio/UIPlaySound.h"
+#include "src/ui/framework/UIPlaySound.h"
 #include "src/ui/framework/WindowRoot.h"
 #include "tests/src/core/audio/ContentFixture.h"
 

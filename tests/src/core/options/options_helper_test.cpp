@@ -8,7 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "src/core/options/OptionsHelper.h"
-#include "src/core/standin/BaseLevel.h"
+#include "src/modes/BaseLevel.h"
 #include "tests/src/core/audio/ContentFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "src/core/options/OptionsHelper.h"
-#include "src/core/options/OptionsWnd.h"
+#include "src/ui/framework/OptionsWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/audio/ContentFixture.h"

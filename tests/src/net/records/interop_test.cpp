@@ -14,7 +14,7 @@
 
 #include "engine/proto/Codec.h"
 #include "engine/proto/Json.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 
 namespace {
 

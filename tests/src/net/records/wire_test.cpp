@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/proto/Codec.h"
-#include "src/net/records/Records.h"
+#include "src/records/Records.h"
 
 namespace {
 

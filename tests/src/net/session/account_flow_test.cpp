@@ -8,11 +8,11 @@
 #include "tests/server/game/GameFlowFixture.h"
 
 #include "engine/core/GameObject.h"
-#include "src/core/standin/Levels.h"
+#include "src/modes/LoginLevel.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/AccountRequests.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/AccountRequests.h"
+#include "src/records/PlayerData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // [net][session] Connecting, the lobby "LobbyIO", request 13 and the one-shot callbacks.
 #include <gtest/gtest.h>
 
-#include "src/net/records/MatchRequests.h"
+#include "src/records/MatchRequests.h"
 #include "tests/src/net/session/SessionWorlds.h"
 
 namespace {
@@ -15,9 +15,11 @@ TEST(SessionConnect, LoginSceneRunsOnJoinLobbyButReportsNothing) {
     w.In(0, [&] {
         w.Session(0).OnJoinLobby = [&] { ++ran; };
         w.Session(0).Connect();
+        w.Session(0).Connect();  // a second tap while connecting: the first connection goes on
         return 0;
     });
     EXPECT_TRUE(w.Ui(0).Veil());
+    EXPECT_FALSE(w.Logged(0, "Connect not possible"));
     ASSERT_TRUE(w.RunUntil([&] { return w.Client(0).InLobby(); }));
     w.RunFrames(10);
     EXPECT_EQ(ran, 1);

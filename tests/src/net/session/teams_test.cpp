@@ -1,4 +1,4 @@
-// [net][session] Teams: the choice of FindTeam, and four clients of one room converging to even
+// [net][session] Teams: the choice of FindTeam, and the clients of one room converging to even
 // teams with only the newest member of an over-full team moving.
 #include <gtest/gtest.h>
 
@@ -15,37 +15,37 @@ ETeam TeamOf(SessionWorlds& w, std::size_t viewer, const engine::net::Player& me
 }
 
 // Every world calls what its matchmaking window calls: FindTeam when it opens, then UpdateTeams
-// once a second.
-TEST(Teams, FourPlayersConvergeWithOnlyTheNewestMoving) {
-    SessionWorlds w({.worlds = 4});
-    ASSERT_TRUE(w.EnterAll());
+// once a second. Returns the teams each actor was seen in (by world 0) during `seconds` recounts.
+std::map<std::int32_t, std::set<ETeam>> JoinAndRecount(SessionWorlds& w, std::size_t players, int seconds) {
+    std::map<std::int32_t, std::set<ETeam>> seen;
+    EXPECT_TRUE(w.EnterAll());
     w.In(0, [&] {
         w.Session(0).JointRandomOnlineTeam([] {});
         return 0;
     });
-    ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(0); }));
-    for (std::size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(w.RunUntil([&] { return w.InRoom(0); }));
+    for (std::size_t i = 1; i < players; ++i)
         w.In(i, [&] {
             w.Session(i).JointRandomOnlineTeam([] {});
             return 0;
         });
-    ASSERT_TRUE(w.RunUntil([&] {
-        for (std::size_t i = 0; i < 4; ++i)
-            if (!w.InRoom(i) || w.Room(i).PlayerCount() != 4) return false;
+    const bool together = w.RunUntil([&] {
+        for (std::size_t i = 0; i < players; ++i)
+            if (!w.InRoom(i) || w.Room(i).PlayerCount() != static_cast<int>(players)) return false;
         return true;
-    }));
-    for (std::size_t i = 0; i < 4; ++i) {
+    });
+    EXPECT_TRUE(together);
+    if (!together) return seen;
+    for (std::size_t i = 0; i < players; ++i) {
         EXPECT_EQ(w.Room(i).name, w.Room(0).name);
         w.In(i, [&] {
             w.Session(i).FindTeam(4);
             return 0;
         });
     }
-    // Everyone starts from empty lists, so everyone picks Red; the recounts then move actors 4 and 3.
-    std::map<std::int32_t, std::set<ETeam>> seen;
-    for (int second = 0; second < 6; ++second) {
+    for (int second = 0; second < seconds; ++second) {
         w.RunSeconds(1);
-        for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < players; ++i)
             w.In(i, [&] {
                 w.Session(i).UpdateTeams(4);
                 return 0;
@@ -53,6 +53,13 @@ TEST(Teams, FourPlayersConvergeWithOnlyTheNewestMoving) {
         for (const auto* member : w.Room(0).Players())
             if (TeamOf(w, 0, *member) != ETeam::None) seen[member->actor].insert(TeamOf(w, 0, *member));
     }
+    return seen;
+}
+
+TEST(Teams, FourPlayersConvergeWithOnlyTheNewestMoving) {
+    SessionWorlds w({.worlds = 4});
+    // Everyone starts from empty lists, so everyone picks Red; the recounts then move actors 4 and 3.
+    auto seen = JoinAndRecount(w, 4, 6);
     w.RunSeconds(1);
     for (std::size_t viewer = 0; viewer < 4; ++viewer) {
         std::map<ETeam, int> counts;
@@ -79,6 +86,17 @@ TEST(Teams, FourPlayersConvergeWithOnlyTheNewestMoving) {
         EXPECT_EQ(game::NetworkManager::PlayersPerTeam()[ETeam::Blue].size(), 2u);
         return 0;
     });
+}
+
+// Two of four in Red and one in Blue: Red is at its share, not over it, so nobody moves again.
+TEST(Teams, ATeamAtItsShareKeepsItsMembers) {
+    SessionWorlds w({.worlds = 3});
+    auto seen = JoinAndRecount(w, 3, 6);
+    EXPECT_EQ(seen[1], std::set<ETeam>{ETeam::Red});
+    EXPECT_EQ(seen[2], std::set<ETeam>{ETeam::Red});
+    const auto* newest = w.Room(0).GetPlayer(3);
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(TeamOf(w, 0, *newest), ETeam::Blue);
 }
 
 // FindTeam for a room of four, from the counts of the last recount.

@@ -3,10 +3,10 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PlayerActions.h"
-#include "src/core/GlobalScript.h"
 #include "src/core/audio/AudioManager.h"
-#include "src/core/standin/Levels.h"
+#include "src/modes/LoginLevel.h"
 #include "src/net/NetworkManager.h"
+#include "src/scene/GlobalScript.h"
 #include "src/ui/framework/EmptyForLoadingWnd.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
@@ -81,6 +81,20 @@ TEST_F(Popups, TheTipWindowIsReusedAndReplaysItsAnimation) {
     EXPECT_EQ(TextAt(item + "/TextName"), "第二条");
     EXPECT_EQ(game::WindowRoot::Message()->childCount(), 1);
     EXPECT_TRUE(Until([&] { return TipSounds() > 0; }));
+}
+
+TEST_F(Popups, ATipDuringTheFadeReplaysTheAnimationFromItsStart) {
+    UIHelper::SetTip("第一条");
+    ASSERT_TRUE(Until([] { return Window<game::MessageTipWnd>::Exist(); }));
+    Frame();
+    const std::string item = "WindowRoot/Message/MessageTipWnd/Root/ItemControl";
+    Run(1.8);  // the first tip is fading out
+    ASSERT_TRUE(Active(item));
+    UIHelper::SetTip("第二条");
+    Frame();
+    Run(1.0);  // past the end of the first tip's fade
+    EXPECT_TRUE(Active(item));
+    EXPECT_EQ(TextAt(item + "/TextName"), "第二条");
 }
 
 TEST_F(Popups, ANewErrorBoxReplacesTheOldOneAndOnlyItsActionRuns) {

@@ -4,7 +4,7 @@
 #include "engine/ui/PlayerActions.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/PlayerData.h"
+#include "src/records/PlayerData.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/framework/Window.h"
 #include "tests/src/core/ClientFixture.h"
@@ -139,13 +139,22 @@ TEST_F(Windows, WithoutTheUIRootNothingOpens) {
     EXPECT_FALSE(world.LogContains("WindowTools"));
 }
 
-TEST_F(Windows, TwoOpeningsInOneFrameLeaveOneWindow) {
+TEST_F(Windows, TwoOpeningsInOneFrameMakeOneWindowForBothCallers) {
     auto a = Window<ProbeWnd>::Open();
     auto b = Window<ProbeWnd>::Open();
     ASSERT_TRUE(Until([&] { return a.IsDone() && b.IsDone(); }));
+    EXPECT_EQ(game::WindowRoot::UI()->childCount(), 1);  // one template made
+    engine::Ref<ProbeWnd> first(a.Result());
+    Frame();
+    ASSERT_TRUE(first.Get());  // the first caller's window lives on
+    EXPECT_EQ(first.Get(), b.Result());
+    EXPECT_EQ(Window<ProbeWnd>::Instance(), first.Get());
+    // Once open, a new opening makes a new window as before.
+    auto c = Window<ProbeWnd>::Open();
+    ASSERT_TRUE(Until([&] { return c.IsDone(); }));
     Frame();
     EXPECT_EQ(game::WindowRoot::UI()->childCount(), 1);
-    EXPECT_EQ(Window<ProbeWnd>::Instance(), b.Result());
+    EXPECT_EQ(Window<ProbeWnd>::Instance(), c.Result());
 }
 
 // The server's money push reaches the bars of the open windows through the session.

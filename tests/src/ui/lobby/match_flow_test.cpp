@@ -5,11 +5,11 @@
 
 #include "tests/src/ui/lobby/LobbyClients.h"
 
-#include "src/core/standin/Units.h"
 #include "src/net/PlayerDataManager.h"
-#include "src/net/records/UserAttrib.h"
+#include "src/records/UserAttrib.h"
 #include "src/ui/lobby/ModelViewControl.h"
 #include "src/ui/lobby/ReconnectionWnd.h"
+#include "src/units/UnitInfo.h"
 
 namespace {
 

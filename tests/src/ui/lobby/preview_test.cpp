@@ -3,13 +3,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/PointerEvents.h"
-#include "src/core/standin/Units.h"
-#include "src/net/records/PlayerData.h"
-#include "src/net/records/UserAttrib.h"
+#include "src/records/PlayerData.h"
+#include "src/records/UserAttrib.h"
 #include "src/ui/framework/WindowRoot.h"
 #include "src/ui/lobby/DragRotation.h"
 #include "src/ui/lobby/ModelViewControl.h"
 #include "src/ui/lobby/UnitNameShow.h"
+#include "src/units/Player.h"
+#include "src/units/UnitInfo.h"
 #include "tests/src/core/ClientFixture.h"
 
 namespace {

@@ -1,2 +1,0 @@
-#pragma once
-#include "src/modes/BaseLevel.h"
