@@ -65,8 +65,8 @@ void LoginWnd::Init() {
     if (engine::InputField* f = mInputFieldPassword.Get()) f->text(RememberedLogin::Password());
 }
 
-void LoginWnd::Login(const std::string& userName, const std::string& passWord,
-                     std::function<void()> callBack) {
+void LoginWnd::SendLogin(const std::string& userName, const std::string& passWord,
+                         std::function<void(const PlayerData&)> loggedIn) {
     NetworkManager* session = NetworkManager::Instance();
     if (!session) {
         engine::Log::Error("LoginWnd: 没有会话组件");
@@ -74,22 +74,28 @@ void LoginWnd::Login(const std::string& userName, const std::string& passWord,
     }
     GlobalScript::ShowLoadingStart();
     RequestLoginCmd request(userName, passWord, session->Version, session->UserID());
-    session->Request(
-        EOpCode::RequestLoginCmd, request,
-        [callBack = std::move(callBack)](const std::string& error, const Response& response) {
-            GlobalScript::ShowLoadingEnd();
-            if (!error.empty()) {
-                UIHelper::SetError(error);
-                return;
-            }
-            std::shared_ptr<PlayerData> data = response.Parse<PlayerData>();
-            if (!data || !PlayerDataManager::Instance().OnPlayerData(data)) {
-                UIHelper::SetError(NetworkManager::kNoPlayerDataError);
-                return;
-            }
-            engine::World::Current().Get<engine::Analytics>().SetUser(std::to_string(data->UserID));
-            if (callBack) callBack();
-        });
+    session->Request(EOpCode::RequestLoginCmd, request,
+                     [loggedIn = std::move(loggedIn)](const std::string& error, const Response& response) {
+                         GlobalScript::ShowLoadingEnd();
+                         if (!error.empty()) {
+                             UIHelper::SetError(error);
+                             return;
+                         }
+                         std::shared_ptr<PlayerData> data = response.Parse<PlayerData>();
+                         if (!data || !PlayerDataManager::Instance().OnPlayerData(data)) {
+                             UIHelper::SetError(NetworkManager::kNoPlayerDataError);
+                             return;
+                         }
+                         if (loggedIn) loggedIn(*data);
+                     });
+}
+
+void LoginWnd::Login(const std::string& userName, const std::string& passWord,
+                     std::function<void()> callBack) {
+    SendLogin(userName, passWord, [callBack = std::move(callBack)](const PlayerData& data) {
+        engine::World::Current().Get<engine::Analytics>().SetUser(std::to_string(data.UserID));
+        if (callBack) callBack();
+    });
 }
 
 void LoginWnd::OnClickButtonLogin() {

@@ -10,6 +10,8 @@
 
 namespace game {
 
+struct PlayerData;
+
 // The login window: log in with an account and password, quick-register a generated account, or
 // open the registration window, the server notice or the settings. The remembered account and its
 // password are filled in when the window starts; they are written only after a login succeeded.
@@ -33,6 +35,10 @@ public:
     // cached, the analytics learn the user, and then callBack runs.
     static void Login(const std::string& userName, const std::string& passWord,
                       std::function<void()> callBack);
+    // The login request itself: the veil while it runs, the error box for a refusal, the account
+    // into the cache on success, then loggedIn.
+    static void SendLogin(const std::string& userName, const std::string& passWord,
+                          std::function<void(const PlayerData&)> loggedIn);
 
 private:
     void Init();

@@ -3,7 +3,6 @@
 #include "engine/core/Reflect.h"
 #include "src/core/KestrumTools.h"
 #include "src/net/NetworkManager.h"
-#include "src/net/PlayerDataManager.h"
 #include "src/records/AccountRequests.h"
 #include "src/records/PlayerData.h"
 #include "src/scene/GlobalScript.h"
@@ -61,26 +60,12 @@ void RegisterWnd::OnClickButtonRegister() {
 }
 
 void RegisterWnd::Login() {
-    NetworkManager* session = NetworkManager::Instance();
-    if (!session) return;
     const std::string account = Text(mInputFieldUsername);
     const std::string password = Text(mInputFieldPassword);
-    GlobalScript::ShowLoadingStart();
-    Request(EOpCode::RequestLoginCmd, RequestLoginCmd(account, password, session->Version, session->UserID()),
-            [account, password](const std::string& error, const Response& response) {
-                GlobalScript::ShowLoadingEnd();
-                if (!error.empty()) {
-                    UIHelper::SetError(error);
-                    return;
-                }
-                std::shared_ptr<PlayerData> data = response.Parse<PlayerData>();
-                if (!data || !PlayerDataManager::Instance().OnPlayerData(data)) {
-                    UIHelper::SetError(NetworkManager::kNoPlayerDataError);
-                    return;
-                }
-                RememberedLogin::Remember(account, password);
-                if (NetworkManager* s = NetworkManager::Instance()) s->JointGuide();
-            });
+    LoginWnd::SendLogin(account, password, [account, password](const PlayerData&) {
+        RememberedLogin::Remember(account, password);
+        if (NetworkManager* session = NetworkManager::Instance()) session->JointGuide();
+    });
 }
 
 void RegisterWnd::OnClickButtonClose() {
