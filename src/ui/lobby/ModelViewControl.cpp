@@ -11,7 +11,7 @@
 #include "src/ui/framework/PlayerText.h"
 #include "src/ui/framework/WindowRoot.h"
 #include "src/ui/lobby/UnitNameShow.h"
-#include "src/units/Player.h"
+#include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"
 
 namespace game {
@@ -68,7 +68,7 @@ engine::Task<std::shared_ptr<Unit>> ModelViewControl::BindUnitAs(int role, std::
         engine::Log::Error("BindUnit: 找不到<UnitInfo>");
         co_return nullptr;
     }
-    mUnit = info->Unit();
+    mUnit = info->Unit;
     co_return mUnit;
 }
 
@@ -78,7 +78,6 @@ engine::Task<std::shared_ptr<Unit>> ModelViewControl::DressAs(int role,
     engine::Ref<ModelViewControl> self(this);
     std::shared_ptr<Unit> unit = co_await BindUnitAs(role, token);
     if (!unit || !self || !Current(token)) co_return nullptr;
-    if (auto* player = dynamic_cast<Player*>(unit.get())) player->PlayerData(playerData);
     mPlayerData = std::move(playerData);
     ResetTransform();
     co_return unit;
@@ -134,7 +133,7 @@ engine::Task<std::shared_ptr<Unit>> ModelViewControl::BindPet(int role) {
     model->transform().localScale({kPetScale, kPetScale, kPetScale});
     ResetTransform();
     auto* info = model->GetComponent<UnitInfo>();
-    mUnit = info ? info->Unit() : nullptr;
+    mUnit = info ? info->Unit : nullptr;
     co_return mUnit;
 }
 
@@ -166,7 +165,7 @@ void ModelViewControl::UpdateName(const std::string& name) {
 }
 
 void ModelViewControl::UpdateEquip() {
-    if (mUnit) mUnit->Equip(nullptr);
+    if (mUnit) mUnit->Equip({});
 }
 
 void ModelViewControl::ResetTransform() {

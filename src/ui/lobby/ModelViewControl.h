@@ -36,9 +36,9 @@ public:
     UnitNameShow* NameShow() const { return mUnitNameShow.Get(); }
 
     engine::Task<std::shared_ptr<Unit>> BindUnit(int role);
-    // A dressed hero with the player's name label over it.
+    // The hero of the account's role, with the player's name label over it.
     engine::Task<std::shared_ptr<Unit>> BindPlayerData(std::shared_ptr<game::PlayerData> playerData);
-    // A dressed hero of that role, without a label.
+    // The hero of that role for that account, without a label.
     engine::Task<std::shared_ptr<Unit>> BindPlayerData(int role,
                                                        std::shared_ptr<game::PlayerData> playerData);
     engine::Task<std::shared_ptr<Unit>> BindPet(int role);

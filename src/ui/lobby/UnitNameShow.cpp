@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "src/core/KestrumTools.h"
 #include "src/ui/framework/WindowRoot.h"
+#include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void UnitNameShow::Update() {
     engine::Transform* target = Target.Get();
     engine::Camera* camera = GameCamera.Get();
     engine::RectTransform* rect = mRectTransform.Get();
-    if (!target || !camera || !Owner || !Owner->Info() || !rect) return;
+    if (!target || !camera || !Owner || !Owner->UnitInfo() || !rect) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(target->position());
     engine::Vector3 world;
     if (engine::RectTransformUtility::ScreenToWorldPointInRectangle(*rect, {screen.x, screen.y},

@@ -9,7 +9,6 @@
 #include "src/ui/lobby/DragRotation.h"
 #include "src/ui/lobby/ModelViewControl.h"
 #include "src/ui/lobby/UnitNameShow.h"
-#include "src/units/Player.h"
 #include "src/units/UnitInfo.h"
 #include "tests/src/core/ClientFixture.h"
 
@@ -44,15 +43,12 @@ protected:
     game::ModelViewControl* stage = nullptr;
 };
 
-TEST_F(Preview, APlayerBindShowsTheDressedHeroWithItsEscapedNameFacingTheCamera) {
+TEST_F(Preview, APlayerBindShowsTheHeroWithItsEscapedNameFacingTheCamera) {
     stage->transform().rotation(engine::Quaternion::Euler(0, 40, 0));
     auto account = Account(1002, "<b>kiwi</b>");
     std::shared_ptr<game::Unit> unit = Await(stage->BindPlayerData(account));
     ASSERT_TRUE(unit);
     EXPECT_EQ(stage->Model()->name(), "Show_1002");
-    auto* player = dynamic_cast<game::Player*>(unit.get());
-    ASSERT_TRUE(player);
-    EXPECT_EQ(player->PlayerData(), account);
     EXPECT_EQ(stage->PlayerData(), account);
     EXPECT_NEAR(Yaw(), 180, 0.01);
     ASSERT_TRUE(stage->NameShow());
