@@ -146,7 +146,7 @@ public:
         auto it = mPeers.find(c);
         if (it == mPeers.end()) return {};
         char text[64] = {};
-        if (enet_address_get_host_ip(&it->second->address, text, sizeof text) != 0) return {};
+        if (enet_address_get_host_ip(&it->second.peer->address, text, sizeof text) != 0) return {};
         return text;
     }
 
