@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -64,7 +67,7 @@ bool DisplayPresent() {
 int main(int argc, char** argv) {
     CLI::App app{"Tumbleroo client"};
     std::string dataDir = engine::Settings::DefaultDataDirectory().string();
-    std::string content = TUMBLEROO_DEFAULT_CONTENT;
+    std::vector<std::string> content{TUMBLEROO_DEFAULT_CONTENT};
     std::string scene = "Startup";
     std::string logLevel = "info";
     ServerOverrides servers;
@@ -74,7 +77,9 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string font;
     app.add_option("--data-dir", dataDir, "Folder of the stored settings");
-    app.add_option("--content", content, "Built content folder (resources/ and scenes/)");
+    app.add_option("--content", content,
+                   "Built content folder (resources/ and scenes/); each further one is laid over the ones "
+                   "before it");
     app.add_option("--scene", scene, "First scene to load");
     app.add_option("--server-config-url", servers.serverConfigUrl,
                    "Where the configuration document is published (default: the first scene's)");
@@ -102,7 +107,8 @@ int main(int argc, char** argv) {
     engine::World world;
     engine::World::Scope scope(world);
     world.Emplace<engine::Settings>(std::filesystem::path(dataDir) / "settings.json");
-    world.Get<engine::Resources>().Mount(content);
+    world.Get<engine::Resources>().Mount(content.front());
+    for (std::size_t i = 1; i < content.size(); ++i) world.Get<engine::Resources>().Overlay(content[i]);
     // Headless and drawn runs lay the UI out on the same screen: the reference resolution.
     engine::DisplayOptions displayOptions =
         engine::DisplayOptions::FromSettings(world.Get<engine::Settings>());
@@ -119,7 +125,7 @@ int main(int argc, char** argv) {
             engine::Log::Warning("tumbleroo: no window; running headless");
         }
     }
-    engine::Log::Info("tumbleroo: content {0}, settings {1}", content, dataDir);
+    engine::Log::Info("tumbleroo: content {0}, settings {1}", fmt::join(content, ", "), dataDir);
     world.Get<engine::SceneManager>().LoadSceneAsync(scene);
 
     using Clock = std::chrono::steady_clock;

@@ -14,6 +14,8 @@ class Catalogue {
 public:
     Catalogue() = default;
     explicit Catalogue(std::filesystem::path root);
+    // Adds the files of another root; a name it has hides that name's files of the roots before.
+    void Add(const std::filesystem::path& root);
 
     struct Entry {
         std::filesystem::path file;

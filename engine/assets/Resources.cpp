@@ -19,6 +19,12 @@ void Resources::Mount(const std::filesystem::path& contentFolder) {
     mCache.clear();
 }
 
+void Resources::Overlay(const std::filesystem::path& contentFolder) {
+    mResources.Add(contentFolder / "resources");
+    mScenes.Add(contentFolder / "scenes");
+    mCache.clear();
+}
+
 std::shared_ptr<Asset> Resources::LoadAs(std::string_view name, std::type_index type,
                                          const Catalogue& catalogue) {
     auto key = std::make_pair(std::string(name), type);

@@ -19,6 +19,8 @@ class Resources {
 public:
     // Mounts <content>/resources as the resource root and <content>/scenes as the scene root.
     void Mount(const std::filesystem::path& contentFolder);
+    // Adds a content folder over the mounted ones: its names hide the same names of those.
+    void Overlay(const std::filesystem::path& contentFolder);
     const Catalogue& ResourceCatalogue() const { return mResources; }
     const Catalogue& SceneCatalogue() const { return mScenes; }
 

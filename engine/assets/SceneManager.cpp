@@ -30,6 +30,8 @@ void SceneManager::BeforeRoutines() {
         mActive = load->mName;
         ++mGeneration;
         for (const TemplateNode& root : scene->roots) InstantiateNode(root, scene->source, nullptr);
+        for (const SceneAsset::TemplateRoot& root : scene->templateRoots)
+            InstantiateTemplateRoot(root, scene->source);
         load->mSucceeded = true;
     }
 }

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "engine/assets/JsonVariant.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 
@@ -130,6 +132,25 @@ Variant ResolveRefs(const Variant& v, const Build& build, bool& ok) {
     return v;
 }
 
+bool ParseTemplateRoot(const Variant& item, const Variant& name, SceneAsset::TemplateRoot& root,
+                       std::string& error) {
+    if (!name.Is<std::string>() || name.Get<std::string>()->empty())
+        return error = "template: the name of an object template", false;
+    root.templateName = *name.Get<std::string>();
+    for (const auto& [key, value] : *item.Get<Variant::Object>())
+        if (key != "template" && key != "name" && key != "position" && key != "rotation")
+            return error = fmt::format("{}: a template root takes only name, position and rotation, not {}",
+                                       root.templateName, key),
+                   false;
+    if (auto v = item.Find("name"); v && v->Is<std::string>()) root.name = *v->Get<std::string>();
+    if (!ReadVector(item.Find("position"), root.position) ||
+        !ReadVector(item.Find("rotation"), root.rotation))
+        return error =
+                   fmt::format("{}: position and rotation are arrays of three numbers", root.templateName),
+               false;
+    return true;
+}
+
 void SetFields(Build& build, const std::string& source) {
     for (auto& [component, fields, path] : build.pending) {
         const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*component)));
@@ -151,11 +172,13 @@ struct Pose {
 };
 
 GameObject* InstantiateTree(const TemplateNode& node, const std::string& source, Transform* parent,
-                            const Pose* pose = nullptr) {
+                            const Pose* pose = nullptr,
+                            const std::function<void(GameObject&)>* prepare = nullptr) {
     Build build;
     GameObject& root = CreateNode(node, parent, "", build);
     if (pose) root.transform().SetPositionAndRotation(pose->position, pose->rotation);
     SetFields(build, source);
+    if (prepare && *prepare) (*prepare)(root);
     root.SetActive(node.active);
     return &root;
 }
@@ -182,6 +205,12 @@ std::shared_ptr<SceneAsset> SceneAsset::Parse(std::string_view text, const std::
     auto* items = objects ? objects->Get<Variant::Array>() : nullptr;
     if (!items) return error = source + ": a scene needs an \"objects\" array", nullptr;
     for (const Variant& item : *items) {
+        if (auto name = item.Find("template")) {
+            SceneAsset::TemplateRoot root;
+            if (!ParseTemplateRoot(item, *name, root, error)) return error = source + ": " + error, nullptr;
+            scene->templateRoots.push_back(std::move(root));
+            continue;
+        }
         TemplateNode node;
         if (!ParseNode(item, "", node, error)) return error = source + ": " + error, nullptr;
         scene->roots.push_back(std::move(node));
@@ -193,6 +222,19 @@ GameObject* InstantiateNode(const TemplateNode& node, const std::string& source,
     return InstantiateTree(node, source, parent);
 }
 
+GameObject* InstantiateTemplateRoot(const SceneAsset::TemplateRoot& root, const std::string& source) {
+    auto found = World::Current().Get<Resources>().Load<ObjectTemplate>(root.templateName);
+    if (!found) {
+        Log::Error("Template: {0}: no template {1}", source, root.templateName);
+        return nullptr;
+    }
+    GameObject* made =
+        Instantiate(*found, root.position, Quaternion::Euler(root.rotation), [&](GameObject& object) {
+            if (!root.name.empty()) object.name(root.name);
+        });
+    return made;
+}
+
 GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
     return InstantiateTree(objectTemplate.root, objectTemplate.source, parent);
 }
@@ -201,6 +243,12 @@ GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, 
                         Transform* parent) {
     Pose pose{position, rotation};
     return InstantiateTree(objectTemplate.root, objectTemplate.source, parent, &pose);
+}
+
+GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
+                        const std::function<void(GameObject&)>& prepare, Transform* parent) {
+    Pose pose{position, rotation};
+    return InstantiateTree(objectTemplate.root, objectTemplate.source, parent, &pose, &prepare);
 }
 
 namespace {

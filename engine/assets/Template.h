@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,10 +44,19 @@ public:
                                                  std::string& error);
 };
 
-// A scene file ("*.scene.json"): its root objects.
+// A scene file ("*.scene.json"): its root objects. A root may instead place an object template by
+// name ({"template": "Hero_1001", "name": ..., "position": ..., "rotation": ...}),
+// made from the world's resources when the scene loads, after the file's other roots.
 class SceneAsset : public Asset {
 public:
+    struct TemplateRoot {
+        std::string templateName;
+        std::string name;  // empty: the template's own
+        Vector3 position;
+        Vector3 rotation;  // Euler degrees
+    };
     std::vector<TemplateNode> roots;
+    std::vector<TemplateRoot> templateRoots;
     std::string source;
     static std::shared_ptr<SceneAsset> Parse(std::string_view text, const std::string& source,
                                              std::string& error);
@@ -58,10 +68,16 @@ public:
 GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
 GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
+// As above, with prepare run on the new root after every field is set and before any of the
+// objects wakes (a networked object learns its owner there, so its Awake can read it).
+GameObject* Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
+                        const std::function<void(GameObject&)>& prepare, Transform* parent = nullptr);
 // Copies a live object and its children with their registered fields; references inside the copied
 // tree point into the copy.
 GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
 // Instantiates one node (used by the scene loader).
 GameObject* InstantiateNode(const TemplateNode& node, const std::string& source, Transform* parent);
+// Instantiates a scene root that places a template; none, logged, when the template is missing.
+GameObject* InstantiateTemplateRoot(const SceneAsset::TemplateRoot& root, const std::string& source);
 
 }  // namespace engine

@@ -35,7 +35,12 @@ NetworkService::NetworkService() : mWorld(&World::Current()) {
     mInstantiateHook = [this](const std::string& name, Vector3 position, Quaternion rotation) -> GameObject* {
         auto tmpl = mWorld->Get<Resources>().Load<ObjectTemplate>(name);
         if (!tmpl) return nullptr;
-        return engine::Instantiate(*tmpl, position, rotation);
+        // The object learns who owns it before any of its components wakes.
+        return engine::Instantiate(*tmpl, position, rotation, [this](GameObject& made) {
+            if (!mAdopting) return;
+            if (auto* view = made.GetComponent<NetworkView>()) Adopt(*view, *mAdopting);
+            mAdopting = nullptr;
+        });
     };
     MakeClient(net::EnetFactory());
 }
@@ -174,11 +179,14 @@ GameObject* NetworkService::InstantiateImpl(const std::string& templateName, Vec
 void NetworkService::OnInstantiate(const net::InstantiateData& d) {
     World::Scope scope(*mWorld);
     GameObject* go = nullptr;
+    mAdopting = &d;
     try {
         go = mInstantiateHook ? mInstantiateHook(d.templateName, d.position, d.rotation) : nullptr;
     } catch (const std::exception& e) {
         Log::Error("NetworkService: instantiation of '{0}' failed: {1}", d.templateName, e.what());
     }
+    const bool adopted = mAdopting == nullptr;
+    mAdopting = nullptr;
     if (!go) {
         Log::Error("NetworkService: no template '{0}' to instantiate view {1}", d.templateName, d.viewId);
         return;
@@ -189,12 +197,17 @@ void NetworkService::OnInstantiate(const net::InstantiateData& d) {
         mJustMade = go;
         return;
     }
-    view->mOwner = d.owner;
-    view->mCreator = d.creator;
-    view->mData = d.data;
-    view->viewID(d.viewId);
+    // A hook that built the object itself could not hand it its identity before it woke.
+    if (!adopted) Adopt(*view, d);
     mNetworkObjects.insert(d.viewId);
     mJustMade = go;
+}
+
+void NetworkService::Adopt(NetworkView& view, const net::InstantiateData& d) {
+    view.mOwner = d.owner;
+    view.mCreator = d.creator;
+    view.mData = d.data;
+    view.viewID(d.viewId);
 }
 
 bool NetworkService::Destroy(NetworkView& view) {

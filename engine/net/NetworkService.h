@@ -40,7 +40,8 @@ public:
 class NetworkService : public WorldService, private net::ViewHost {
 public:
     // Makes the object of an instantiation by template name; the default loads the template from
-    // the world's Resources and instantiates it at the pose.
+    // the world's Resources and instantiates it at the pose, its view knowing its owner, creator,
+    // instantiation data and id before any component wakes. A hook's own objects learn them after.
     using InstantiateHook = std::function<GameObject*(const std::string& templateName, Vector3, Quaternion)>;
 
     NetworkService();
@@ -91,6 +92,8 @@ private:
 
     // net::ViewHost
     void OnInstantiate(const net::InstantiateData& data) override;
+    // Owner, creator, instantiation data and view id of a networked instantiation.
+    void Adopt(NetworkView& view, const net::InstantiateData& data);
     void OnNetworkDestroy(int32_t viewId) override;
     bool OnRpc(int32_t viewId, const std::string& method, const std::vector<net::Value>& args,
                const net::RpcInfo& info) override;
@@ -104,6 +107,7 @@ private:
     std::map<int32_t, NetworkView*> mViews;
     std::set<int32_t> mNetworkObjects;  // views made by instantiation (removed when the room is left)
     GameObject* mJustMade = nullptr;
+    const net::InstantiateData* mAdopting = nullptr;  // the instantiation being made, until adopted
     const NetworkMessageInfo* mCurrentCall = nullptr;
     int mSendRate = 20;
     int mSerializationRate = 10;

@@ -132,4 +132,40 @@ TEST_F(Assets, AsyncLoadsAndScenesCompleteOnALaterFrame) {
     EXPECT_NE(GameObject::Find("LoginRoot"), nullptr);  // a failed load changes nothing
 }
 
+TEST_F(Assets, AContentFolderLaidOverTheMountedOneHidesItsNames) {
+    const fs::path over = root / "over";
+    Write("over/resources/Data/Notes.txt", "laid over");
+    Write("over/scenes/Arena.scene.json", R"({"objects": [
+        {"name": "Floor"},
+        {"template": "UI/MessageWnd", "name": "Placed", "position": [1, 0, 2], "rotation": [0, 90, 0]},
+        {"template": "UI/MessageWnd"}]})");
+    auto& res = world.Get<Resources>();
+    res.Overlay(over);
+    EXPECT_EQ(res.Load<TextAsset>("Data/Notes")->text(), "laid over");
+    EXPECT_TRUE(res.Load<ObjectTemplate>("UI/MessageWnd")) << "the names it lacks stay";
+
+    // A scene of the overlay places a template of the folder below by name.
+    world.Get<SceneManager>().LoadSceneAsync("Arena");
+    Frame();
+    GameObject* placed = GameObject::Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->transform().position(), (Vector3{1, 0, 2}));
+    EXPECT_NEAR(placed->transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_TRUE(placed->GetComponent<Panel>()->awokeWithFields);
+    GameObject* second = GameObject::Find("MessageWnd");
+    EXPECT_NE(second, nullptr) << "the template's own name";
+    EXPECT_NE(GameObject::Find("Floor"), nullptr);
+
+    std::string error;
+    EXPECT_FALSE(
+        SceneAsset::Parse(R"({"objects": [{"template": "UI/MessageWnd", "children": []}]})", "x", error));
+    EXPECT_NE(error.find("a template root takes only name, position and rotation"), std::string::npos)
+        << error;
+    Write("over/scenes/Missing.scene.json", R"({"objects": [{"template": "UI/Nope"}]})");
+    res.Overlay(over);
+    world.Get<SceneManager>().LoadSceneAsync("Missing");
+    Frame();
+    EXPECT_TRUE(world.LogContains("no template UI/Nope"));
+}
+
 }  // namespace

@@ -134,3 +134,44 @@ TEST_F(ActionBuild, TwoSourcesOfOneIdFailNamingBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A monster template that plays Action_2001 with a controller of two states.
+constexpr const char* kMonsterTemplate = R"({"name": "Monster_2001", "components": [
+    {"type": "UnitInfo", "fields": {"UnitID": 2001, "UnitType": 2}},
+    {"type": "Animator", "fields": {"controller": "Animators/Monster_2001"}}]})";
+constexpr const char* kMonsterController = R"({"layers": [{"name": "Base", "states": [
+    {"name": "A0000"}, {"name": "N0000", "loop": true}]}]})";
+
+TEST_F(ActionBuild, EveryActionNamesAStateOfTheControllerOfItsUnits) {
+    Write("src/actions/Monster_2001.json", kMonster);
+    Write("src/resources/Monster_2001.prefab.json", kMonsterTemplate);
+    Write("src/resources/Animators/Monster_2001.controller.json", kMonsterController);
+    auto report = Build(root / "src", root / "out");
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("Monster_2001.json: ActionGroups[0].ActionList[1].ID: no state D0000 in "
+                                    "Animators/Monster_2001 (the controller of Monster_2001.prefab.json)"),
+              std::string::npos)
+        << report.errors[0];
+    EXPECT_FALSE(fs::exists(root / "out/resources/Action_2001.bytes"));
+
+    // A template whose ActionID names other data is checked against that data instead.
+    Write("src/resources/Monster_2001.prefab.json", R"({"name": "Monster_2001", "components": [
+        {"type": "UnitInfo", "fields": {"UnitID": 2001, "ActionID": 9}},
+        {"type": "Animator", "fields": {"controller": "Animators/Monster_2001"}}]})");
+    report = Build(root / "src", root / "out");
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+
+    Write("src/resources/Monster_2001.prefab.json", R"({"name": "Monster_2001", "components": [
+        {"type": "UnitInfo", "fields": {"UnitID": 2001}},
+        {"type": "Animator", "fields": {"controller": "Animators/Nope"}}]})");
+    report = Build(root / "src", root / "out");
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(
+        report.errors[0].find("Monster_2001.prefab.json: Animator.controller: no controller Animators/Nope"),
+        std::string::npos)
+        << report.errors[0];
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/proto/Codec.h"
 #include "engine/proto/Json.h"
 #include "tools/content/actions/ActionChecks.h"
+#include "tools/content/actions/ActionStates.h"
 
 namespace tumbleroo::content {
 namespace fs = std::filesystem;
@@ -20,6 +21,7 @@ void BuildActions(const fs::path& actions, const fs::path& sourceResources, cons
         if (entry.is_regular_file() && entry.path().extension() == ".json") sources.insert(entry.path());
 
     const std::size_t errorsBefore = report.errors.size();
+    const auto units = ReadUnitStates(sourceResources, report.errors);
     std::map<int, fs::path> owners;
     std::map<fs::path, std::string> files;
     for (const fs::path& source : sources) {
@@ -42,6 +44,8 @@ void BuildActions(const fs::path& actions, const fs::path& sourceResources, cons
             continue;
         }
         for (const std::string& failure : CheckActions(info, tables, sourceResources))
+            report.errors.push_back(source.string() + ": " + failure);
+        for (const std::string& failure : CheckActionStates(info, units))
             report.errors.push_back(source.string() + ": " + failure);
         files[resources / ("Action_" + std::to_string(info.ID) + ".bytes")] = engine::proto::Encode(info);
     }

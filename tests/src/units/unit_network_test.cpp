@@ -1,0 +1,116 @@
+// Heroes made over the realtime service: the same template is this client's hero where it owns
+// the view and a remote hero elsewhere, and the owner records who hurt its hero by the attacker's
+// view owner.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/NetworkView.h"
+#include "src/units/Unit.h"
+#include "src/units/UnitInfo.h"
+#include "src/units/UnitManager.h"
+#include "tests/support/net/WorldCluster.h"
+
+namespace {
+
+using game::EUnitType;
+using tumbleroo::test::WorldCluster;
+
+class UnitsInARoom : public ::testing::Test {
+protected:
+    UnitsInARoom() : cluster(3) {
+        for (std::size_t i = 0; i < cluster.Size(); ++i)
+            cluster.In(i, [&] {
+                cluster.World(i).CaptureLog(true);
+                cluster.World(i).Get<engine::Resources>().Mount(TUMBLEROO_BUILT_CONTENT_DIR);
+            });
+    }
+
+    // Client i's hero; every client has its copy once this returns.
+    int32_t MakeHero(std::size_t i, const std::string& name) {
+        engine::GameObject* made = cluster.In(i, [&] {
+            return cluster.Net(i).Instantiate(name, {static_cast<float>(i), 0, 0},
+                                              engine::Quaternion::Identity());
+        });
+        EXPECT_NE(made, nullptr);
+        const int32_t id = made ? made->GetComponent<engine::NetworkView>()->viewID() : 0;
+        EXPECT_TRUE(cluster.RunUntil([&] {
+            for (std::size_t k = 0; k < cluster.Size(); ++k)
+                if (!cluster.Net(k).FindView(id)) return false;
+            return true;
+        }));
+        return id;
+    }
+    game::UnitInfo& InfoOf(std::size_t client, int32_t viewId) {
+        return *cluster.Net(client).FindView(viewId)->gameObject().GetComponent<game::UnitInfo>();
+    }
+    game::Unit& UnitOf(std::size_t client, int32_t viewId) { return *InfoOf(client, viewId).Unit; }
+
+    WorldCluster cluster;
+};
+
+TEST_F(UnitsInARoom, AHeroIsTheLocalPlayerOnlyWhereItsViewIsOwned) {
+    ASSERT_TRUE(cluster.AllInRoom("r"));
+    const int32_t hero = MakeHero(1, "Hero_1001");
+    EXPECT_EQ(InfoOf(1, hero).UnitType, EUnitType::LOCAL_PLAYER);
+    for (std::size_t other : {0u, 2u}) {
+        EXPECT_EQ(InfoOf(other, hero).UnitType, EUnitType::OTHER_PLAYER) << other;
+        cluster.In(other, [&] { EXPECT_EQ(game::UnitManager::Instance().LocalPlayer(), nullptr); });
+        EXPECT_FALSE(UnitOf(other, hero).IsMine());
+    }
+    cluster.In(1, [&] {
+        EXPECT_EQ(game::UnitManager::Instance().LocalPlayer().get(), &UnitOf(1, hero));
+        EXPECT_EQ(game::UnitManager::Instance().UnitInfos().size(), 1u);
+    });
+    EXPECT_TRUE(UnitOf(1, hero).IsMine());
+}
+
+TEST_F(UnitsInARoom, TheOwnerRecordsTheAttackerAndTheAssister) {
+    ASSERT_TRUE(cluster.AllInRoom("r"));
+    const int32_t mine = MakeHero(1, "Hero_1001");
+    const int32_t second = MakeHero(2, "Hero_1002");  // actor 3
+    const int32_t third = MakeHero(0, "Hero_1003");   // actor 1
+    cluster.In(1, [&] {
+        game::Unit& hurt = UnitOf(1, mine);
+        game::Unit* b = &UnitOf(1, second);
+        game::Unit* c = &UnitOf(1, third);
+        struct Step {
+            int id;
+            game::Unit *attacker, *assister;
+            bool bombing;
+        };
+        const Step steps[] = {
+            {3, b, nullptr, false},  // the first attacker
+            {3, b, nullptr, false},  // the same again keeps no assister
+            {1, c, b, false},        // another one: the previous becomes the assister
+            {-1, nullptr, b, true},  // the air raid: no attacker, the assister stays
+            {9, nullptr, b, false},  // an owner no registered unit has
+        };
+        for (const Step& s : steps) {
+            hurt.CheckAttacker(s.id);
+            EXPECT_EQ(hurt.AttackerUnit().get(), s.attacker) << s.id;
+            EXPECT_EQ(hurt.AssistsUnit().get(), s.assister) << s.id;
+            EXPECT_EQ(hurt.IsBombing, s.bombing) << s.id;
+        }
+        hurt.OnRevive();
+        EXPECT_EQ(hurt.AttackerUnit(), nullptr);
+        EXPECT_EQ(hurt.AssistsUnit(), nullptr);
+    });
+}
+
+TEST_F(UnitsInARoom, OnlyTheOwnerRemovesAUnitFromTheRoom) {
+    ASSERT_TRUE(cluster.AllInRoom("r"));
+    const int32_t hero = MakeHero(1, "Hero_1004");
+    cluster.In(0, [&] { UnitOf(0, hero).DestroyOnNetwork(); });
+    cluster.RunFrames(20);
+    EXPECT_NE(cluster.Net(0).FindView(hero), nullptr) << "not this client's to remove";
+    cluster.In(1, [&] { UnitOf(1, hero).DestroyOnNetwork(); });
+    EXPECT_TRUE(cluster.RunUntil([&] {
+        for (std::size_t k = 0; k < cluster.Size(); ++k)
+            if (cluster.Net(k).FindView(hero)) return false;
+        return true;
+    }));
+    cluster.In(0, [&] { EXPECT_TRUE(game::UnitManager::Instance().UnitInfos().empty()); });
+}
+
+}  // namespace
