@@ -67,9 +67,22 @@ public:
         connections[ctx.userId] = ctx.connection;
         mInner.OnOperation(server, ctx, code, params);
     }
+    void OnRefusedOperation(::server::realtime::RealtimeServer& server,
+                            const ::server::realtime::OperationContext& ctx, std::uint8_t code,
+                            ::server::realtime::RefusedOperation why) override {
+        mInner.OnRefusedOperation(server, ctx, code, why);
+    }
     void OnConnectionClosed(engine::net::ConnectionId connection) override {
         mInner.OnConnectionClosed(connection);
     }
+    void OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+                    const std::string& method, const std::vector<engine::net::Value>& args) override {
+        mInner.OnRoomCall(room, actor, viewId, method, args);
+    }
+    void OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) override {
+        mInner.OnLeavingRoom(room, actor);
+    }
+    void OnService(::server::realtime::RealtimeServer& server) override { mInner.OnService(server); }
     std::map<std::string, engine::net::ConnectionId> connections;
 
 private:
