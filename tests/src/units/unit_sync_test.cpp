@@ -11,6 +11,7 @@
 #include "src/combat/BuffManager.h"
 #include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"
+#include "src/units/UnitSyncing.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/net/WorldCluster.h"
 
@@ -93,6 +94,29 @@ TEST_F(UnitsInSync, TheOtherClientsCopyFollowsTheHeroThroughItsStream) {
     EXPECT_TRUE(copy.IsGrass);
     EXPECT_FALSE(copy.IsObserved);
     EXPECT_TRUE(copy.BuffManager()->BuffList().contains(3)) << "the reader adds the buffs it lacks";
+}
+
+TEST_F(UnitsInSync, AHeroRecordThatDoesNotFitItsLayoutChangesNothing) {
+    const int32_t hero = Make(kA, "Hero_1001");
+    game::Unit& copy = UnitOf(kMaster, hero);
+    const int before = copy.Animator()->GetCurrentAnimatorStateInfo(2).shortNameHash;
+    engine::net::StateStream written;
+    written.Send(int32_t{100});
+    written.Send(int32_t{engine::Animator::StringToHash("Skill")});
+    written.Send(engine::Vector3{0, 3, 5});
+    written.Send(true);
+    written.Send(true);
+    written.Send(true);
+    written.Send("no buff list");  // the last item of the wrong type
+    const engine::net::Bytes record = written.Encode();
+    engine::net::StateStream read(record);
+    cluster.In(kMaster, [&] {
+        View(kMaster, hero).gameObject().GetComponent<game::UnitSyncing>()->OnSerializeView(read, {});
+    });
+    EXPECT_EQ(copy.Velocity, engine::Vector3{});
+    EXPECT_FALSE(copy.IsGrass);
+    EXPECT_EQ(copy.Animator()->GetCurrentAnimatorStateInfo(2).shortNameHash, before);
+    EXPECT_TRUE(cluster.World(kMaster).LogContains("UnitSyncing: state record of unit 1001 skipped"));
 }
 
 TEST_F(UnitsInSync, CallsOnlyTheOwnerSendsAreRefusedFromAnyoneElse) {
