@@ -94,6 +94,8 @@ TEST_F(UnitsInSync, TheOtherClientsCopyFollowsTheHeroThroughItsStream) {
     EXPECT_TRUE(copy.IsGrass);
     EXPECT_FALSE(copy.IsObserved);
     EXPECT_TRUE(copy.BuffManager()->BuffList().contains(3)) << "the reader adds the buffs it lacks";
+    cluster.In(kMaster, [&] { copy.AddBuff(1); });
+    EXPECT_FALSE(copy.BuffManager()->BuffList().contains(1)) << "buffs are the owner's to add";
 }
 
 TEST_F(UnitsInSync, AHeroRecordThatDoesNotFitItsLayoutChangesNothing) {
