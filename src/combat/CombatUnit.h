@@ -1,12 +1,18 @@
 #pragma once
 // The unit as the combat engine sees it: what a unit's action state reads of the unit that owns it
 // and asks of it. The units implement it; the combat engine never includes them.
+#include "src/combat/EInfoPopupType.h"
+#include "src/combat/EPA.h"
+
 namespace engine {
 class Animator;
 class Rigidbody;
+class Transform;
 }  // namespace engine
 
 namespace game {
+
+class ActionStatus;
 
 class CombatUnit {
 public:
@@ -32,6 +38,21 @@ public:
     // One shot spent; a reload of that many (-1: a full one).
     virtual void ReceiveFire() = 0;
     virtual void Reload(int type) = 0;
+
+    // What the unit's buffs read and change of it.
+    virtual bool Dead() const = 0;
+    // Whether this client decides for the unit (its hit points, its buffs).
+    virtual bool IsMine() const = 0;
+    virtual int GetAttrib(EPA idx) = 0;
+    virtual void AddHP(int value) = 0;
+    virtual void UpdateScale() = 0;
+    virtual engine::Transform* Transform() const = 0;
+    virtual game::ActionStatus* ActionStatus() const = 0;
+    // A floating text over the unit's overhead box, when it has one.
+    virtual void InfoPopup(EInfoPopupType type, int num) = 0;
+    // One level of a skill up or down; sync publishes the package to the room.
+    virtual void AddSkillItem(int id, bool sync) = 0;
+    virtual void RemoveSkillItem(int id, bool sync) = 0;
 
 protected:
     CombatUnit() = default;

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "src/combat/ActionStatus.h"
+#include "src/combat/BuffManager.h"
 #include "src/core/ColorHelper.h"
 #include "src/core/audio/AudioManager.h"
 #include "src/core/pools/PoolAudioHelper.h"
@@ -102,6 +103,7 @@ void Unit::OnCreated() {
     mAvoidanceController = object.GetComponent<engine::nav::AvoidanceController>();
     mBehaviorTree = object.GetComponent<engine::BehaviorTree>();
     mActionStatus = std::make_unique<game::ActionStatus>(*this);
+    mBuffManager = std::make_unique<game::BuffManager>(*this);
     mTweenIDRimColor = std::to_string(object.transform().GetInstanceID()) + "RimColor";
 }
 
@@ -135,6 +137,7 @@ void Unit::PhysicsStep(float deltaTime) {
 
 void Unit::FrameStep(float deltaTime) {
     if (mActionStatus) mActionStatus->FrameStep(deltaTime);
+    if (mBuffManager) mBuffManager->FrameStep(deltaTime);
 }
 
 void Unit::IKStep() {}
@@ -230,6 +233,7 @@ void Unit::OnDead() {
     if (mDead) return;
     mDead = true;
     if (engine::BehaviorTree* tree = BehaviorTree()) tree->DisableBehavior();
+    if (mBuffManager) mBuffManager->Clear();
     if (auto& notice = UnitNotices::Instance().OnDead) notice(*this);
 }
 
@@ -246,8 +250,8 @@ bool Unit::SetWeapon(const ItemBase*) {
     return true;
 }
 
-void Unit::AddBuff(int) {
-    // Buffs are kept by the unit's buff manager, on the client that owns the unit.
+void Unit::AddBuff(int id) {
+    if (IsMine() && mBuffManager) mBuffManager->AddBuff(id);
 }
 
 void Unit::SetCamp(EUnitCamp type) {
@@ -255,6 +259,23 @@ void Unit::SetCamp(EUnitCamp type) {
     if (!info || type == info->UnitCamp) return;
     info->UnitCamp = type;
     if (info->AddUnitManager) UnitManager::Instance().Add(shared_from_this());
+}
+
+void Unit::InfoPopup(EInfoPopupType, int) {}
+
+void Unit::AddSkillItem(int id, bool) {
+    ++mSkillPackage.Items[id].Level;
+}
+
+void Unit::RemoveSkillItem(int id, bool) {
+    auto found = mSkillPackage.Items.find(id);
+    if (found == mSkillPackage.Items.end()) return;
+    if (--found->second.Level <= 0) mSkillPackage.Items.erase(found);
+}
+
+engine::Task<> Unit::SetSkillPackage(game::SkillPackage package) {
+    mSkillPackage = std::move(package);
+    co_return;
 }
 
 const Unit& Unit::Root() const {

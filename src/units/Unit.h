@@ -39,6 +39,7 @@ class PathRequester;
 namespace game {
 
 class ActionStatus;
+class BuffManager;
 class UnitInfo;
 struct ItemBase;
 
@@ -72,13 +73,13 @@ public:
     virtual void UpdateAttributes();
     virtual void UpdateSkillAttributes();
     // The base has no attributes: 0 for every index.
-    virtual int GetAttrib(EPA idx);
+    int GetAttrib(EPA idx) override;
     // The hit feedback, on the attacker's client only.
     virtual void Hurt(Unit* attacker, int damage, ECombatResult result);
     // Records the attacker (by its view's owner id) and the assister, on the client that owns this unit.
     virtual void CheckAttacker(int id);
     virtual void SetCurHP(int value);
-    virtual void AddHP(int value);
+    void AddHP(int value) override;
     virtual void AddExp(int value);
     virtual void AddFraction(int value);
     virtual void AddKillerUnit(int unitID, const std::string& name, int exp);
@@ -106,6 +107,13 @@ public:
     virtual void AddBuff(int id);
     // Moves the unit to the other camp's list of the registry.
     virtual void SetCamp(EUnitCamp type);
+    // Shown by the overhead box; a unit without a box shows nothing.
+    void InfoPopup(EInfoPopupType type, int num) override;
+    // One level of the skill up or down in the unit's package.
+    void AddSkillItem(int id, bool sync) override;
+    void RemoveSkillItem(int id, bool sync) override;
+    // Makes the unit's package hold the levels of package.
+    virtual engine::Task<> SetSkillPackage(game::SkillPackage package);
 
     // The unit component's values; 0 (and not a hero) once its object is gone.
     int UnitID() const override;
@@ -121,7 +129,7 @@ public:
     game::SkillPackage& SkillPackage() { return mSkillPackage; }
     const game::SkillPackage& SkillPackage() const { return mSkillPackage; }
     engine::GameObject* SceneObject() const;
-    engine::Transform* Transform() const;
+    engine::Transform* Transform() const override;
     engine::Animator* Animator() const override;
     engine::CapsuleCollider* Collider() const;
     engine::Rigidbody* Rigidbody() const override;
@@ -129,16 +137,17 @@ public:
     engine::nav::PathRequester* PathRequester() const;
     engine::nav::AvoidanceController* AvoidanceController() const;
     engine::BehaviorTree* BehaviorTree() const;
-    game::ActionStatus* ActionStatus() const { return mActionStatus.get(); }
+    game::ActionStatus* ActionStatus() const override { return mActionStatus.get(); }
+    game::BuffManager* BuffManager() const { return mBuffManager.get(); }
     const std::shared_ptr<Unit>& AttackerUnit() const { return mAttackerUnit; }
     const std::shared_ptr<Unit>& AssistsUnit() const { return mAssistsUnit; }
     const std::shared_ptr<Unit>& ParentOwner() const { return mParentUnit; }
     void ParentOwner(std::shared_ptr<Unit> parent) { mParentUnit = std::move(parent); }
     const std::shared_ptr<Unit>& PetUnit() const { return mPetUnit; }
     void PetUnit(std::shared_ptr<Unit> pet) { mPetUnit = std::move(pet); }
-    bool Dead() const { return mDead; }
+    bool Dead() const override { return mDead; }
     // False without a network view, else whether this client owns the view.
-    bool IsMine() const;
+    bool IsMine() const override;
 
     // Whether the root of the parent chain (a pet's hero) holds the skill.
     bool ContainsSkill(int id) const override;
@@ -151,7 +160,7 @@ public:
     // The sound from the audio pool at the unit's pose, back in the pool after 3 s.
     void PlayAudio(const std::string& clipName);
     // Local scale = GetAttrib(SCALE) per mille.
-    void UpdateScale();
+    void UpdateScale() override;
 
     bool IsBombing = false;  // the last damage came without an attacking player (the air raid)
     bool IsObserved = false;
@@ -187,6 +196,7 @@ private:
     engine::Ref<engine::nav::AvoidanceController> mAvoidanceController;
     engine::Ref<engine::BehaviorTree> mBehaviorTree;
     std::unique_ptr<game::ActionStatus> mActionStatus;
+    std::unique_ptr<game::BuffManager> mBuffManager;
     std::shared_ptr<Unit> mParentUnit;
     std::shared_ptr<Unit> mAttackerUnit;
     std::shared_ptr<Unit> mAssistsUnit;

@@ -26,6 +26,12 @@ const auto kReg = engine::Reflect<UnitInfo>("UnitInfo")
                       .Field("AcrTarget", &UnitInfo::AcrTarget)
                       .Method("RepeatingUpdate", &UnitInfo::RepeatingUpdate)
                       .Method("RepeatingSecond", &UnitInfo::RepeatingSecond);
+// A copy of a registration adds to the same class.
+const bool kRemoteCalls = [] {
+    auto reflect = kReg;
+    UnitInfo::RemoteCalls(reflect);
+    return true;
+}();
 
 }  // namespace
 

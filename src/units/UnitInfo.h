@@ -6,13 +6,16 @@
 #include "engine/core/Async.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Variant.h"
 #include "src/units/EMonster.h"
 #include "src/units/EUnitCamp.h"
 #include "src/units/EUnitType.h"
 
 namespace engine {
 class Transform;
-}
+template <class T>
+class Reflect;
+}  // namespace engine
 
 namespace game {
 
@@ -48,7 +51,37 @@ public:
     void RepeatingUpdate();
     void RepeatingSecond();
 
+    // The unit's remote calls, delivered by name on its network view. Each argument is checked for
+    // type and range and a call is refused whole (logged) when one does not fit; the calls that
+    // only the unit's owner sends are refused from anyone else. The last parameter is where the
+    // service puts the sender, so that a call short of an argument never reads the sender as one.
+    void RPCWeapon(const engine::Variant& id, const engine::Variant& sender);
+    void RPCLevel(const engine::Variant& level, const engine::Variant& sender);
+    void RPCSkillPackage(const engine::Variant& bytes, const engine::Variant& sender);
+    void RPCHurt(const engine::Variant& id, const engine::Variant& result, const engine::Variant& damage,
+                 const engine::Variant& sender);
+    void RPCKiller(const engine::Variant& unitID, const engine::Variant& name, const engine::Variant& exp,
+                   const engine::Variant& sender);
+    void RPCAssists(const engine::Variant& exp, const engine::Variant& sender);
+    void RPCDead(const engine::Variant& sender);
+    void RPCRevive(const engine::Variant& sender);
+    void RPCRandomItem(const engine::Variant& position, const engine::Variant& count,
+                       const engine::Variant& sender);
+    void RPCRandomCrystal(const engine::Variant& position, const engine::Variant& count,
+                          const engine::Variant& sender);
+    void RPCEmo(const engine::Variant& type, const engine::Variant& index, const engine::Variant& sender);
+
+    // Adds the remote calls to the class's registration.
+    static engine::Reflect<UnitInfo>& RemoteCalls(engine::Reflect<UnitInfo>& reflect);
+
 private:
+    // Whether the call being handled comes from the client that controls the unit's view (its
+    // owner; the master for room objects). A call made here, not through the service, does.
+    bool FromController(const char* method) const;
+    // The most pickups the unit's death may drop: its attribute row's score of a kill / 100.
+    int DropsAllowed() const;
+    // Only the master client makes room objects.
+    bool DropsHere(const char* method) const;
     std::shared_ptr<game::Unit> MakeUnit();
     // The set-up runs on its own; a failure is logged and ends only the set-up.
     engine::FireAndForget SetUp(std::shared_ptr<game::Unit> unit);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/combat/EPANames.h"
 #include "src/records/rows/ItemEnums.h"
 #include "src/records/rows/LevelEnums.h"
 #include "tools/content/tables/TableSet.h"
@@ -15,35 +16,6 @@
 namespace tumbleroo::content {
 
 namespace checks {
-
-// The attribute names a buff may change: the members of the combat code's attribute index.
-inline constexpr std::array<std::string_view, 27> kAttribNames{"NONE",
-                                                               "HP_CURRENT",
-                                                               "HP_MAX",
-                                                               "DAMAGE",
-                                                               "DEFENSE",
-                                                               "DODGE",
-                                                               "CRITICAL",
-                                                               "CRITICAL_DAMAGE",
-                                                               "REVERT_EXP",
-                                                               "REVERT_HP",
-                                                               "RANGE_BONUS",
-                                                               "FIRE_RATE",
-                                                               "MOVE_SPEED",
-                                                               "ROTATION_SPEED",
-                                                               "VAMPIRE",
-                                                               "SCALE",
-                                                               "INJURY_REBOUND",
-                                                               "ATTACK_SPEED",
-                                                               "RELOAD_SPEED",
-                                                               "DRAW_SPEED",
-                                                               "MAGNET_SCALE",
-                                                               "HITDEFINITION_SCALE",
-                                                               "CLIP_MAX",
-                                                               "VISION",
-                                                               "SKILL",
-                                                               "GOD",
-                                                               "MAX"};
 
 class Checker {
 public:
@@ -143,8 +115,7 @@ inline void CheckUnits(const TableSet& set, Checker& c) {
     const auto& buffs = set.Get<BuffBase>();
     for (std::size_t i = 0; i < buffs.Items.size(); ++i) {
         const BuffBase& b = buffs.Items[i];
-        if (!b.AttribEffect.empty() &&
-            std::find(kAttribNames.begin(), kAttribNames.end(), b.AttribEffect) == kAttribNames.end())
+        if (!b.AttribEffect.empty() && !game::EPAFromName(b.AttribEffect))
             c.Fail(buffs, i, "AttribEffect", "no attribute named " + b.AttribEffect);
         if (b.AttribEffect == "SKILL" && !c.Has<SkillBase>([&](const SkillBase& s) { return s.ID == b.Add; }))
             c.Fail(buffs, i, "Add", "no SkillBase row " + std::to_string(b.Add));

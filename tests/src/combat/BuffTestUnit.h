@@ -1,0 +1,56 @@
+#pragma once
+// A unit as the buffs see it, with plain values: base attributes passed through its buffs, hit
+// points clamped to the modified maximum, the skills and floating texts it was given.
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "src/combat/ActionStatus.h"
+#include "src/combat/BuffManager.h"
+#include "src/combat/CombatUnit.h"
+
+namespace tumbleroo::test {
+
+class BuffTestUnit : public game::CombatUnit {
+public:
+    BuffTestUnit() : status(std::make_unique<game::ActionStatus>(*this)), buffs(*this) {}
+
+    int UnitID() const override { return 0; }
+    int ActionID() const override { return 0; }
+    int StartActionGroup() const override { return 0; }
+    bool IsHero() const override { return false; }
+    engine::Animator* Animator() const override { return nullptr; }
+    engine::Rigidbody* Rigidbody() const override { return nullptr; }
+    bool ContainsSkill(int id) const override { return skills.contains(id); }
+    int SkillLevel(int id) const override { return skills.contains(id) ? skills.at(id) : 0; }
+    void ReceiveFire() override {}
+    void Reload(int) override {}
+
+    bool Dead() const override { return dead; }
+    bool IsMine() const override { return mine; }
+    int GetAttrib(game::EPA idx) override {
+        if (idx == game::EPA::HP_CURRENT) return hp;
+        return buffs.Apply(idx, base[idx]);
+    }
+    void AddHP(int value) override { hp = std::max(0, std::min(hp + value, GetAttrib(game::EPA::HP_MAX))); }
+    void UpdateScale() override {}
+    engine::Transform* Transform() const override { return nullptr; }
+    game::ActionStatus* ActionStatus() const override { return status.get(); }
+    void InfoPopup(game::EInfoPopupType type, int num) override { popups.emplace_back(type, num); }
+    void AddSkillItem(int id, bool) override { ++skills[id]; }
+    void RemoveSkillItem(int id, bool) override {
+        if (--skills[id] <= 0) skills.erase(id);
+    }
+
+    bool dead = false;
+    bool mine = true;
+    int hp = 0;
+    std::map<game::EPA, int> base;
+    std::map<int, int> skills;
+    std::vector<std::pair<game::EInfoPopupType, int>> popups;
+    std::unique_ptr<game::ActionStatus> status;
+    game::BuffManager buffs;
+};
+
+}  // namespace tumbleroo::test
