@@ -13,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
 #include "src/combat/ActionStatus.h"
 #include "src/core/ColorHelper.h"
 #include "src/core/audio/AudioManager.h"
@@ -126,7 +127,14 @@ void Unit::RepeatingUpdate() {}
 
 void Unit::RepeatingSecond() {
     // Seen only through the battle camera; without it nothing is in view.
-    IsVisible = false;
+    engine::Camera* camera = BattleCamera();
+    engine::Transform* transform = Transform();
+    if (!camera || !transform) {
+        IsVisible = false;
+        return;
+    }
+    const engine::Vector3 view = camera->WorldToViewportPoint(transform->position());
+    IsVisible = view.x > 0 && view.x < 1 && view.y > 0 && view.y < 1 && view.z > 0;
 }
 
 void Unit::PhysicsStep(float deltaTime) {
