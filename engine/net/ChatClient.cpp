@@ -158,6 +158,8 @@ void ChatClient::Service() {
                 w.Str(mAppVersion);
                 w.Str(mUserId);
                 w.Str(mRegion);
+                w.Str(mAccount);
+                w.Str(mToken);
                 Send(std::move(w));
                 break;
             }

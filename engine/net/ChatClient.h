@@ -67,6 +67,12 @@ public:
     ~ChatClient();
 
     void SetRegion(const std::string& region) { mRegion = region; }
+    // The game account and its session token, shown in the Hello of the next connection so that the
+    // service stamps this client's messages with that account. Never logged.
+    void SetAccount(const std::string& account, const std::string& token) {
+        mAccount = account;
+        mToken = token;
+    }
     const std::string& Region() const { return mRegion; }
     bool Connect(const std::string& address, uint16_t port, const std::string& appId,
                  const std::string& appVersion, const std::string& userId);
@@ -101,7 +107,7 @@ private:
     std::unique_ptr<ClientTransport> mTransport;
     ChatState mState = ChatState::Uninitialized;
     std::string mRegion = "EU";
-    std::string mAppId, mAppVersion, mUserId;
+    std::string mAppId, mAppVersion, mUserId, mAccount, mToken;
     uint32_t mCookie = 0;
     std::map<std::string, ChatChannel> mChannels;
     uint64_t mLastReceiveMs = 0, mLastPingMs = 0;

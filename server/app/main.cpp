@@ -15,6 +15,7 @@
 
 #include "engine/net/EnetTransport.h"
 #include "server/chat/ChatServer.h"
+#include "server/game/ChatIdentity.h"
 #include "server/game/GameServer.h"
 #include "server/http/HttpFrontend.h"
 #include "server/realtime/RealtimeServer.h"
@@ -70,7 +71,7 @@ bool TokenSecret(const std::string& file, std::string& secret, std::string& erro
 int main(int argc, char** argv) {
     CLI::App app{
         "tumbleroo-server: configuration, bundles, realtime, chat and game server for the Tumbleroo client"};
-    std::string content = "build/content", data, bind = "127.0.0.1", secretFile;
+    std::string content = "build/content", data, bind = "127.0.0.1", secretFile, publicHost;
     uint16_t httpPort = 8080, realtimePort = 5055, chatPort = 5056;
     app.add_option("--content", content, "Built content folder (resources/, bundle/, server/)");
     app.add_option("--http-port", httpPort, "HTTP port (0: any free port)");
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
                    "Accounts file (JSON, written atomically, mode 0600); memory only when absent");
     app.add_option("--bind", bind, "Address every service binds to");
     app.add_option("--secret-file", secretFile, "File holding the session token secret (>= 32 bytes)");
+    app.add_option(
+        "--public-host", publicHost,
+        "Address clients reach the HTTP port by (host or host:port), for server.json; default --bind");
     CLI11_PARSE(app, argc, argv);
     if (sodium_init() < 0) {
         std::cerr << "tumbleroo-server: libsodium cannot start\n";
@@ -108,7 +112,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    tumbleroo::server::HttpFrontend http;
+    tumbleroo::server::HttpSettings httpSettings;
+    httpSettings.publicHost = publicHost;
+    tumbleroo::server::HttpFrontend http(httpSettings);
     if (!http.LoadContent(content, error) || !http.Start(bind, httpPort, error)) {
         std::cerr << "tumbleroo-server: " << error << "\n";
         return 1;
@@ -122,6 +128,7 @@ int main(int argc, char** argv) {
     ::server::realtime::RealtimeServer realtime(*realtimeTransport, {}, SteadyMs, log);
     ::server::chat::ChatServer chat(*chatTransport, {}, SteadyMs, log);
     realtime.SetGameServerHandler(&game);
+    chat.SetAuth(tumbleroo::server::ChatAuthOf(game));
 
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);

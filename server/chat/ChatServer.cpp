@@ -1,5 +1,6 @@
 #include "server/chat/ChatServer.h"
 
+#include <algorithm>
 #include <random>
 
 #include <fmt/format.h>
@@ -22,6 +23,50 @@ ChatServer::ChatServer(ServerTransport& transport, ChatSettings settings, std::f
 size_t ChatServer::HistorySize(const std::string& channel) const {
     auto it = mChannels.find(channel);
     return it == mChannels.end() ? 0 : it->second.history.size();
+}
+
+size_t ChatServer::HistoryBytes() const {
+    size_t n = 0;
+    for (const auto& [name, c] : mChannels) n += c.historyBytes;
+    return n;
+}
+
+// A channel its last subscriber left goes at once when it holds nothing; its history stays a while
+// for whoever comes next, but only for the few most recent such channels.
+void ChatServer::Unsubscribed(ConnectionId id, const std::string& channel) {
+    auto it = mChannels.find(channel);
+    if (it == mChannels.end()) return;
+    it->second.subscribers.erase(id);
+    if (!it->second.subscribers.empty()) return;
+    if (it->second.history.empty())
+        mChannels.erase(it);
+    else
+        it->second.idleSinceMs = mClock();
+}
+
+void ChatServer::DropIdleChannels() {
+    const uint64_t now = mClock();
+    std::vector<std::pair<uint64_t, std::string>> idle;
+    for (auto it = mChannels.begin(); it != mChannels.end();) {
+        if (!it->second.subscribers.empty()) {
+            ++it;
+        } else if (now - it->second.idleSinceMs >= mSettings.idleChannelTtlMs) {
+            it = mChannels.erase(it);
+        } else {
+            idle.emplace_back(it->second.idleSinceMs, it->first);
+            ++it;
+        }
+    }
+    if (idle.size() <= mSettings.idleChannelsKept) return;
+    std::sort(idle.begin(), idle.end());
+    for (size_t i = 0; i + mSettings.idleChannelsKept < idle.size(); ++i) mChannels.erase(idle[i].second);
+}
+
+std::optional<Bytes> ChatServer::Stamped(ConnectionId id, const Peer& p, Bytes message) {
+    if (!mAuth.stamp) return message;
+    auto stamped = mAuth.stamp(p.account, message);
+    if (!stamped) Bad(id, "message that is not a chat record");
+    return stamped;
 }
 
 void ChatServer::Send(ConnectionId id, Peer& p, ChatMsg m, const WireWriter& payload) {
@@ -78,6 +123,7 @@ void ChatServer::Service() {
         }
         if (p.kicked) cut.push_back(id);
     }
+    DropIdleChannels();
     for (ConnectionId id : cut) {
         WireWriter w;
         w.U8(static_cast<uint8_t>(ChatMsg::Kick));
@@ -95,10 +141,7 @@ void ChatServer::Drop(ConnectionId id) {
     auto it = mPeers.find(id);
     if (it == mPeers.end()) return;
     Peer& p = it->second;
-    for (const auto& c : p.channels) {
-        auto ch = mChannels.find(c);
-        if (ch != mChannels.end()) ch->second.subscribers.erase(id);
-    }
+    for (const auto& c : p.channels) Unsubscribed(id, c);
     std::string user = p.userId;
     bool greeted = p.guard.greeted;
     mPeers.erase(it);
@@ -124,6 +167,44 @@ void ChatServer::NotifyStatus(const std::string& user) {
         if (p.friends.count(user)) Send(id, p, ChatMsg::StatusUpdate, w);
 }
 
+// app id, app version, user id, region, then the game account and its session token (absent from
+// clients that have no account to show).
+void ChatServer::OnHello(ConnectionId id, Peer& p, WireReader& r) {
+    p.appId = r.Str();
+    p.appVersion = r.Str();
+    p.userId = r.Str();
+    p.region = r.Str();
+    std::string account, token;
+    if (r.Ok() && !r.AtEnd()) {
+        account = r.Str();
+        token = r.Str();
+    }
+    auto refuse = [&](const char* why) {
+        p.kicked = true;
+        Bad(id, why);
+    };
+    if (!r.Done() || p.userId.size() > 128 || account.size() > 128) return refuse("Hello");
+    // A token is checked only when it comes with an account; neither is ever logged.
+    if (mAuth.check) {
+        if (account.empty() || token.empty() || !mAuth.check(account, token))
+            return refuse("Hello without a live game session");
+        p.account = account;
+    }
+    if (p.userId.empty()) {
+        do p.userId = fmt::format("{:016x}", mRandom.Next64());
+        while (mUsers.count(p.userId));
+    } else if (mUsers.count(p.userId)) {
+        return refuse("Hello claiming a user id another connection holds");
+    }
+    p.guard.greeted = true;
+    p.guard.cookie = mRandom.Next();
+    mUsers[p.userId] = id;
+    WireWriter w;
+    w.U32(static_cast<uint32_t>(mClock()));
+    w.Str(p.userId);
+    Send(id, p, ChatMsg::Welcome, w);
+}
+
 // The flat dispatch of client-to-server chat messages.
 void ChatServer::OnPacket(ConnectionId id, Peer& p, const std::vector<uint8_t>& data) {
     uint8_t type = 0;
@@ -146,25 +227,8 @@ void ChatServer::OnPacket(ConnectionId id, Peer& p, const std::vector<uint8_t>& 
         return !c.empty() && c.size() <= mSettings.maxChannelNameLength;
     };
     switch (m) {
-        case ChatMsg::Hello: {
-            p.appId = r.Str();
-            p.appVersion = r.Str();
-            p.userId = r.Str();
-            p.region = r.Str();
-            if (!r.Done() || p.userId.size() > 128) {
-                p.kicked = true;
-                return Bad(id, "Hello");
-            }
-            if (p.userId.empty()) p.userId = fmt::format("{:016x}", mRandom.Next64());
-            p.guard.greeted = true;
-            p.guard.cookie = mRandom.Next();
-            mUsers[p.userId] = id;
-            WireWriter w;
-            w.U32(static_cast<uint32_t>(mClock()));
-            w.Str(p.userId);
-            Send(id, p, ChatMsg::Welcome, w);
-            return;
-        }
+        case ChatMsg::Hello:
+            return OnHello(id, p, r);
         case ChatMsg::Ping: {
             uint32_t t = r.U32();
             if (!r.Done()) return Bad(id, "Ping");
@@ -215,11 +279,8 @@ void ChatServer::OnPacket(ConnectionId id, Peer& p, const std::vector<uint8_t>& 
         case ChatMsg::Unsubscribe: {
             auto names = ReadStrings(r);
             if (!r.Done()) return Bad(id, "Unsubscribe");
-            for (const auto& n : names) {
-                p.channels.erase(n);
-                auto it = mChannels.find(n);
-                if (it != mChannels.end()) it->second.subscribers.erase(id);
-            }
+            for (const auto& n : names)
+                if (p.channels.erase(n)) Unsubscribed(id, n);
             WireWriter w;
             WriteStrings(w, names);
             Send(id, p, ChatMsg::Unsubscribed, w);
@@ -235,9 +296,17 @@ void ChatServer::OnPacket(ConnectionId id, Peer& p, const std::vector<uint8_t>& 
                 w.Str("publish to a channel not subscribed: " + channel);
                 return Send(id, p, ChatMsg::Notice, w);
             }
+            auto stamped = Stamped(id, p, std::move(message));
+            if (!stamped) return;
+            message = std::move(*stamped);
             ChannelState& c = mChannels[channel];
             c.history.emplace_back(p.userId, message);
-            while (c.history.size() > mSettings.historyCap) c.history.pop_front();
+            c.historyBytes += message.size();
+            while (c.history.size() > mSettings.historyCap ||
+                   (c.historyBytes > mSettings.historyBytesCap && !c.history.empty())) {
+                c.historyBytes -= c.history.front().second.size();
+                c.history.pop_front();
+            }
             ++c.lastId;
             WireWriter w;
             w.Str(channel);
@@ -256,6 +325,9 @@ void ChatServer::OnPacket(ConnectionId id, Peer& p, const std::vector<uint8_t>& 
             std::string target = r.Str();
             Bytes message = r.Blob();
             if (!r.Done() || message.size() > mSettings.maxMessageBytes) return Bad(id, "SendPrivate");
+            auto stamped = Stamped(id, p, std::move(message));
+            if (!stamped) return;
+            message = std::move(*stamped);
             WireWriter w;
             w.Str(p.userId);
             w.Blob(message);

@@ -118,6 +118,15 @@ void GameServer::OnConnectionClosed(engine::net::ConnectionId connection) {
     mConnectionLimiter.Forget("c" + std::to_string(connection));
 }
 
+void GameServer::OnRefusedOperation(::server::realtime::RealtimeServer& server,
+                                    const ::server::realtime::OperationContext& ctx, uint8_t code,
+                                    ::server::realtime::RefusedOperation why) {
+    const engine::net::ParamTable none;
+    Call c{server, ctx.connection, code, none, nullptr};
+    Fail(c, why == ::server::realtime::RefusedOperation::Reserved ? Errors::kUnknownOperation
+                                                                  : Errors::kMalformed);
+}
+
 void GameServer::Fail(Call& c, const std::string& error) {
     Reply r;
     r.code = c.code;

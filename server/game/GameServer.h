@@ -16,6 +16,7 @@
 #include "server/game/AccountRules.h"
 #include "server/game/GameTables.h"
 #include "server/game/LoginLimiter.h"
+#include "server/game/MatchLedger.h"
 #include "server/game/SeedData.h"
 #include "server/game/SessionTokens.h"
 #include "server/realtime/GameServerHandler.h"
@@ -46,7 +47,13 @@ public:
     void OnOperation(::server::realtime::RealtimeServer& server,
                      const ::server::realtime::OperationContext& ctx, uint8_t code,
                      const engine::net::ParamTable& params) override;
+    void OnRefusedOperation(::server::realtime::RealtimeServer& server,
+                            const ::server::realtime::OperationContext& ctx, uint8_t code,
+                            ::server::realtime::RefusedOperation why) override;
     void OnConnectionClosed(engine::net::ConnectionId connection) override;
+    void OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+                    const std::string& method, const std::vector<engine::net::Value>& args) override;
+    void OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) override;
 
     // Persistence (--data). Load replaces the accounts; a missing file is an empty store.
     bool Load(std::string& error);
@@ -55,6 +62,8 @@ public:
     bool SaveIfDirty(std::string& error);
 
     const Account* Find(const std::string& name) const;
+    // Whether token is the account's current session token (for the chat service; spends nothing).
+    bool HoldsSession(const std::string& account, const std::string& token) const;
     size_t AccountCount() const { return mAccounts.size(); }
 
 private:
@@ -115,6 +124,8 @@ private:
     std::map<std::string, std::unique_ptr<Account>> mAccounts;
     std::map<engine::net::ConnectionId, std::string> mBound;   // connection -> account name
     std::map<std::string, engine::net::ConnectionId> mOnline;  // account name -> connection
+    MatchLedger mMatches;
+    std::map<std::string, int32_t> mPveEntries;  // account name -> the PvE level it last entered
     int32_t mNextUserId = 1;
     bool mDirty = false;
 };

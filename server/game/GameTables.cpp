@@ -51,6 +51,7 @@ GameTables GameTables::Load(const std::filesystem::path& contentDir, std::vector
     LoadRows(resources, t.mLevels, errors);
     LoadRows(resources, t.mLootBoxes, errors);
     LoadRows(resources, t.mMix, errors);
+    LoadRows(resources, t.mTargets, errors);
     return t;
 }
 
@@ -77,6 +78,11 @@ const game::LevelSetup* GameTables::Level(int32_t id) const {
 }
 const game::LootBoxBase* GameTables::LootBox(int32_t id) const {
     return FindLast(mLootBoxes, [&](const auto& r) { return r.ID == id; });
+}
+
+bool GameTables::HasTarget(int32_t level, int32_t order) const {
+    return std::any_of(mTargets.begin(), mTargets.end(),
+                       [&](const game::InstanceTarget& t) { return t.ID == level && t.Order == order; });
 }
 
 }  // namespace tumbleroo::server

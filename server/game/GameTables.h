@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/records/rows/EquipAttrib.h"
+#include "src/records/rows/InstanceTarget.h"
 #include "src/records/rows/ItemBase.h"
 #include "src/records/rows/LevelSetup.h"
 #include "src/records/rows/LoginBonus.h"
@@ -35,6 +36,8 @@ public:
     const game::LoginCumulative* CumulativeDay(int32_t day) const;
     const game::LevelSetup* Level(int32_t id) const;
     const game::LootBoxBase* LootBox(int32_t id) const;
+    // Whether level has a star objective of that order.
+    bool HasTarget(int32_t level, int32_t order) const;
     // The first MixBase row (global tuning: the loot-box price, the activity reward), or null.
     const game::MixBase* Mix() const { return mMix.empty() ? nullptr : &mMix.front(); }
 
@@ -56,6 +59,7 @@ private:
     std::vector<game::LevelSetup> mLevels;
     std::vector<game::LootBoxBase> mLootBoxes;
     std::vector<game::MixBase> mMix;
+    std::vector<game::InstanceTarget> mTargets;
 };
 
 }  // namespace tumbleroo::server

@@ -1,22 +1,20 @@
-// Requests 10, 11 and 14 to 16: rankings, lobby markers, match and PvE reports.
+// Requests 10, 11 and 14 to 16: rankings, lobby markers, match and PvE reports, and what the rooms
+// show of the matches those reports are about.
 #include <algorithm>
 #include <set>
 
 #include "server/game/GameServerCalls.h"
+#include "server/game/ReportBounds.h"
+#include "src/records/rows/LevelEnums.h"
 
 namespace tumbleroo::server {
 namespace {
 
 constexpr size_t kRankRows = 50;
-// A report is the client's word; values past these cannot come from one match and are refused
-// rather than let into rankings.
-constexpr int32_t kMaxReportCount = 10000;
-constexpr int32_t kMaxReportScore = 1000000;
-constexpr int32_t kMaxTargets = 16;
 constexpr int32_t kWinGold = 100, kLossGold = 50, kPveGold = 100, kMatchExp = 10;
 
-bool InRange(int32_t v, int32_t max) {
-    return v >= 0 && v <= max;
+bool Cleared(const game::PlayerData& data, const game::LevelSetup& level) {
+    return level.PrePose <= 0 || data.PveRecords->List.Contains(level.PrePose);
 }
 
 game::RankItemData RowOf(const Account& a, int32_t value) {
@@ -79,14 +77,28 @@ void GameServer::OnRedPoint(Call& c) {
     Ok(c, reply);
 }
 
+void GameServer::OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+                            const std::string& method, const std::vector<engine::net::Value>& args) {
+    mMatches.OnRoomCall(room, actor, viewId, method, args, [this](engine::net::ConnectionId c) {
+        auto it = mBound.find(c);
+        return it == mBound.end() ? nullptr : &it->second;
+    });
+}
+
+void GameServer::OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) {
+    mMatches.OnLeavingRoom(room, actor);
+}
+
+// A report counts once, for a match the account was in when it ended, within what its room showed.
 void GameServer::OnBattleFinished(Call& c) {
     game::RequestBattleFinishedCmd req;
     if (!Read(c, req)) return;
-    if (!InRange(req.Fraction, kMaxReportScore) || !InRange(req.KillerCount, kMaxReportCount) ||
-        !InRange(req.DeadCount, kMaxReportCount) || !InRange(req.AssistsCount, kMaxReportCount) ||
-        req.Damage < 0 || req.Rank < 0)
-        return Fail(c, Errors::kBadReport);
     Account& a = *c.account;
+    const FinishedMatch* match = mMatches.Find(a.Name, req.LevelID, MatchEnd::Battle);
+    if (!match) return Fail(c, Errors::kNoFinishedMatch);
+    const game::LevelSetup* level = mTables.Level(req.LevelID);
+    if (!level || !WithinMatch(req, *match, *level)) return Fail(c, Errors::kBadReport);
+    mMatches.Settle(a.Name, match->room);
     RefreshDaily(a, mTables, mNow());
     a.FractionTotal = SaturatingAdd(a.FractionTotal, req.Fraction);
     if (req.IsMvp) a.MvpCount = SaturatingAdd(a.MvpCount, 1);
@@ -100,24 +112,32 @@ void GameServer::OnBattleFinished(Call& c) {
     Push(c, {.attrib = true});
 }
 
+// The entry a PvE report needs: a PvE level whose prerequisite the account has cleared.
 void GameServer::OnIntoPvE(Call& c) {
     game::RequestIntoPvECmd req;
     if (!Read(c, req)) return;
     const game::LevelSetup* level = mTables.Level(req.ID);
-    if (!level) return Fail(c, Errors::kNoSuchLevel);
-    if (level->PrePose > 0 && !c.account->Data->PveRecords->List.Contains(level->PrePose))
-        return Fail(c, Errors::kLevelLocked);
+    if (!level || static_cast<game::ELevelType>(level->Type) != game::ELevelType::OnlinePvE)
+        return Fail(c, Errors::kNoSuchLevel);
+    if (!Cleared(*c.account->Data, *level)) return Fail(c, Errors::kLevelLocked);
+    mPveEntries[c.account->Name] = req.ID;
     Ok(c);
 }
 
 void GameServer::OnDareFinished(Call& c) {
     game::RequestDareFinishedCmd req;
     if (!Read(c, req)) return;
-    if (!mTables.Level(req.LevelID)) return Fail(c, Errors::kNoSuchLevel);
-    if (static_cast<int32_t>(req.Targets.size()) > kMaxTargets || !InRange(req.Fraction, kMaxReportScore) ||
-        !InRange(req.KillerCount, kMaxReportCount))
-        return Fail(c, Errors::kBadReport);
     Account& a = *c.account;
+    const game::LevelSetup* level = mTables.Level(req.LevelID);
+    if (!level) return Fail(c, Errors::kNoSuchLevel);
+    auto entry = mPveEntries.find(a.Name);
+    if (entry == mPveEntries.end() || entry->second != req.LevelID) return Fail(c, Errors::kNotEntered);
+    if (!Cleared(*a.Data, *level)) return Fail(c, Errors::kLevelLocked);
+    const FinishedMatch* match = mMatches.Find(a.Name, req.LevelID, MatchEnd::PvEWin);
+    if (!match) return Fail(c, Errors::kNoFinishedMatch);
+    if (!WithinPvE(req, *match, mTables)) return Fail(c, Errors::kBadReport);
+    mMatches.Settle(a.Name, match->room);
+    mPveEntries.erase(entry);
     RefreshDaily(a, mTables, mNow());
     auto& list = a.Data->PveRecords->List;
     auto* slot = list.Find(req.LevelID);
@@ -129,8 +149,7 @@ void GameServer::OnDareFinished(Call& c) {
     }
     // Objectives met accumulate over attempts: a star once earned stays.
     std::set<int32_t> targets((*slot)->Targets.begin(), (*slot)->Targets.end());
-    for (int32_t t : req.Targets)
-        if (t > 0 && t <= kMaxTargets) targets.insert(t);
+    targets.insert(req.Targets.begin(), req.Targets.end());
     (*slot)->Targets.assign(targets.begin(), targets.end());
     a.PveCleared = SaturatingAdd(a.PveCleared, 1);
     auto& attrib = *a.Data->Attrib;

@@ -1,12 +1,11 @@
 #include "server/http/HttpFrontend.h"
 
-#include <httplib.h>
+#include "server/http/HttpListener.h"
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 namespace tumbleroo::server {
 namespace {
@@ -22,25 +21,23 @@ bool ReadAll(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
-// The Host header comes from the client; only a plain host[:port] is echoed into the document.
-bool PlainHost(const std::string& host) {
-    return !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']';
-    });
-}
-
 }  // namespace
 
 struct HttpFrontend::Impl {
-    httplib::Server server;
-    std::thread thread;
-    std::string config;  // with the placeholder
+    explicit Impl(HttpSettings s)
+        : settings(std::move(s)),
+          server(settings.headerTimeoutMs, settings.maxConnections,
+                 [this](const std::string& path) { return Answer(path); }) {}
+    HttpReply Answer(const std::string& path) const;
+
+    HttpSettings settings;
+    HttpListener server;
+    std::string config;  // with the placeholder until Start fills in the published address
     std::map<std::string, std::string> bundles;
-    std::string defaultHost;
     int port = 0;
 };
 
-HttpFrontend::HttpFrontend() : mImpl(std::make_unique<Impl>()) {}
+HttpFrontend::HttpFrontend(HttpSettings settings) : mImpl(std::make_unique<Impl>(std::move(settings))) {}
 HttpFrontend::~HttpFrontend() {
     Stop();
 }
@@ -64,39 +61,33 @@ bool HttpFrontend::LoadContent(const std::filesystem::path& contentDir, std::str
     return true;
 }
 
-std::string HttpFrontend::ConfigFor(const std::string& host) const {
-    std::string out = mImpl->config;
-    const std::string placeholder = kHostPlaceholder;
-    for (size_t at = out.find(placeholder); at != std::string::npos;
-         at = out.find(placeholder, at + host.size()))
-        out.replace(at, placeholder.size(), host);
-    return out;
+std::string HttpFrontend::Config() const {
+    return mImpl->config;
 }
 
+HttpReply HttpFrontend::Impl::Answer(const std::string& path) const {
+    if (path == "/server/server.json") return {200, "application/json", config};
+    const std::string bundlePrefix = "/bundle/android/";
+    if (path.rfind(bundlePrefix, 0) == 0) {
+        auto it = bundles.find(path.substr(bundlePrefix.size()));
+        if (it != bundles.end()) return {200, "application/octet-stream", it->second};
+    }
+    return {404, {}, {}};
+}
+
+// The published address goes into the document before the first connection is taken.
 bool HttpFrontend::Start(const std::string& bind, uint16_t port, std::string& error) {
     Impl& impl = *mImpl;
-    impl.server.Get("/server/server.json", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string host = req.get_header_value("Host");
-        if (!PlainHost(host)) host = mImpl->defaultHost;
-        res.set_content(ConfigFor(host), "application/json");
-    });
-    impl.server.Get(R"(/bundle/android/([A-Za-z0-9_.-]+))",
-                    [this](const httplib::Request& req, httplib::Response& res) {
-                        auto it = mImpl->bundles.find(req.matches[1].str());
-                        if (it == mImpl->bundles.end()) {
-                            res.status = 404;
-                            return;
-                        }
-                        res.set_content(it->second, "application/octet-stream");
-                    });
-    impl.port =
-        port == 0 ? impl.server.bind_to_any_port(bind) : (impl.server.bind_to_port(bind, port) ? port : -1);
-    if (impl.port <= 0) {
-        error = "HTTP: cannot bind " + bind + ":" + std::to_string(port);
-        return false;
-    }
-    impl.defaultHost = bind + ":" + std::to_string(impl.port);
-    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+    if (!impl.server.Bind(bind, port, error)) return false;
+    impl.port = impl.server.Port();
+    std::string host = impl.settings.publicHost.empty() ? bind : impl.settings.publicHost;
+    if (impl.settings.publicHost.empty() || host.find(':') == std::string::npos)
+        host += ":" + std::to_string(impl.port);
+    const std::string placeholder = kHostPlaceholder;
+    for (size_t at = impl.config.find(placeholder); at != std::string::npos;
+         at = impl.config.find(placeholder, at + host.size()))
+        impl.config.replace(at, placeholder.size(), host);
+    impl.server.Run();
     return true;
 }
 
@@ -105,9 +96,7 @@ uint16_t HttpFrontend::Port() const {
 }
 
 void HttpFrontend::Stop() {
-    if (!mImpl) return;
-    mImpl->server.stop();
-    if (mImpl->thread.joinable()) mImpl->thread.join();
+    if (mImpl) mImpl->server.Stop();
 }
 
 }  // namespace tumbleroo::server

@@ -11,6 +11,36 @@ namespace server::realtime {
 
 using namespace engine::net;
 
+namespace {
+
+OperationContext ContextOf(const RealtimeServer::Peer& p) {
+    return {p.id, p.userId, p.nickname, p.appId, p.gameVersion};
+}
+
+// The client pairs each reply with the oldest request of its code, so an operation the service will
+// not hand on is still answered, under its own code.
+void Refuse(RealtimeServer& server, GameServerHandler* handler, const RealtimeServer::Peer& p, uint8_t code,
+            RefusedOperation why) {
+    if (handler) return handler->OnRefusedOperation(server, ContextOf(p), code, why);
+    OperationResponse resp;
+    resp.code = code;
+    resp.returnCode = ErrorCode::OperationInvalid;
+    resp.debugMessage = "no game server";
+    server.SendOperationResponse(p.id, resp);
+}
+
+// An operation over the size limit from a greeted connection with the right cookie: its code is the
+// first byte after the header.
+bool OversizedOperation(const RealtimeServer::Peer& p, const std::vector<uint8_t>& data) {
+    if (!p.guard.greeted || data.size() <= kHeaderSize || data[0] != static_cast<uint8_t>(Msg::Operation))
+        return false;
+    const uint32_t cookie = static_cast<uint32_t>(data[1]) | static_cast<uint32_t>(data[2]) << 8 |
+                            static_cast<uint32_t>(data[3]) << 16 | static_cast<uint32_t>(data[4]) << 24;
+    return cookie == p.guard.cookie;
+}
+
+}  // namespace
+
 size_t RealtimeServer::Room::ActiveCount() const {
     size_t n = 0;
     for (const auto& [a, m] : members) n += m.inactive ? 0 : 1;
@@ -203,6 +233,11 @@ void RealtimeServer::Unauthorised(Peer& p, Msg m, const char* why) {
 
 // The flat dispatch of client-to-server messages.
 void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& data) {
+    if (data.size() > mSettings.limits.maxMessageBytes && OversizedOperation(p, data)) {
+        ++mStats.oversized;
+        Bad(p, Msg::Operation, "oversized");
+        return Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Oversized);
+    }
     uint8_t type = 0;
     uint32_t cookie = 0;
     switch (AdmitPacket(p.guard, mSettings.limits, mStats, Now(), data, static_cast<uint8_t>(Msg::Hello),
@@ -222,7 +257,12 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
         ++mStats.badMessages;
         return;
     }
-    if (ch == Channel::Unreliable && m != Msg::StateUpdate) return Bad(p, m, "on the unreliable channel");
+    if (ch == Channel::Unreliable && m != Msg::StateUpdate) {
+        Bad(p, m, "on the unreliable channel");
+        if (m == Msg::Operation && data.size() > kHeaderSize)
+            Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Malformed);
+        return;
+    }
     switch (m) {
         case Msg::Hello:
             return OnHello(p, r);
@@ -438,20 +478,20 @@ void RealtimeServer::OnJoinRandomRoom(Peer& p, WireReader& r) {
 }
 
 void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
+    const bool hasCode = r.Remaining() > 0;
     uint8_t code = r.U8();
     ParamTable params = r.Params();
-    if (!r.Done()) return Bad(p, Msg::Operation, "malformed");
-    if (IsReservedOperationCode(code)) return Bad(p, Msg::Operation, "reserved operation code");
-    if (!mHandler) {
-        OperationResponse resp;
-        resp.code = code;
-        resp.returnCode = ErrorCode::OperationInvalid;
-        resp.debugMessage = "no game server";
-        SendOperationResponse(p.id, resp);
+    if (!r.Done()) {
+        Bad(p, Msg::Operation, "malformed");
+        if (hasCode) Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
         return;
     }
-    OperationContext ctx{p.id, p.userId, p.nickname, p.appId, p.gameVersion};
-    mHandler->OnOperation(*this, ctx, code, params);
+    if (IsReservedOperationCode(code)) {
+        Bad(p, Msg::Operation, "reserved operation code");
+        return Refuse(*this, mHandler, p, code, RefusedOperation::Reserved);
+    }
+    if (!mHandler) return Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
+    mHandler->OnOperation(*this, ContextOf(p), code, params);
 }
 
 }  // namespace server::realtime

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "server/realtime/RealtimeServer.h"
+#include "server/realtime/RoomView.h"
 
 namespace server::realtime {
 
@@ -99,6 +100,7 @@ void RealtimeServer::EnterRoom(Peer& p, Room& room, bool created, int32_t rejoin
 void RealtimeServer::RemoveMember(Room& room, int32_t actor, bool becomeInactive) {
     auto it = room.members.find(actor);
     if (it == room.members.end()) return;
+    if (mHandler && !it->second.inactive) mHandler->OnLeavingRoom(RoomView(room), actor);
     Member& m = it->second;
     if (m.connection) {
         auto pit = mPeers.find(m.connection);
@@ -304,6 +306,7 @@ void RealtimeServer::OnRpc(Peer& p, WireReader& r) {
         else
             Unauthorised(p, Msg::Rpc, "buffered call for a view that does not exist");
     }
+    if (mHandler) mHandler->OnRoomCall(RoomView(*room), p.actor, viewId, method, args);
 }
 
 void RealtimeServer::OnInstantiate(Peer& p, WireReader& r) {

@@ -146,6 +146,8 @@ public:
     // operation response that is not one of its own).
     void Response(const engine::net::OperationResponse& response);
     void OnOperationResponse(const engine::net::OperationResponse& response) override { Response(response); }
+    // The token of the current game-server session, which the chat connection shows as well.
+    const std::string& SessionToken() const { return mSessionToken; }
 
     // The push handlers, called only by Response.
     void PushUserAttribCmd(const engine::net::ParamTable& param);

@@ -8,6 +8,8 @@
 #include "engine/net/EnetTransport.h"
 #include "engine/platform/Random.h"
 #include "src/core/LevelHooks.h"
+#include "src/net/NetworkManager.h"
+#include "src/net/PlayerDataManager.h"
 #include "src/ui/framework/UIHelper.h"
 
 namespace game {
@@ -93,6 +95,11 @@ void ChatManager::Connect() {
         engine::Log::Error("ChatManager: 端口无效: {0}", Port);
         return;
     }
+    // The service takes messages only from a logged-in account, named by its session.
+    const auto& data = PlayerDataManager::Instance().Data();
+    const NetworkManager* session = NetworkManager::Instance();
+    mChatClient->SetAccount(data ? data->Account : std::string(),
+                            session ? session->SessionToken() : std::string());
     mChatClient->Connect(Address, static_cast<std::uint16_t>(Port), AppId, kVersion,
                          GetWorld().Get<engine::Random>().NewGuid());
 }

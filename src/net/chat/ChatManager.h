@@ -42,7 +42,8 @@ public:
 
     // The connection rule, run first 1 s after start, then every 2 s.
     void RepeatingSecond();
-    // Connects with a new user id (a fresh GUID each time, so the service never sees one twice).
+    // Connects with a new user id (a fresh GUID each time, so the service never sees one twice),
+    // showing the logged-in account and its session token.
     void Connect();
     void Disconnect();
     // Publishes on "Public", whatever channelName says.

@@ -125,3 +125,42 @@ TEST(ChatService, StatusPrivateAndDisconnect) {
     EXPECT_EQ(r[1].events.back(), "status a 0");
     ASSERT_TRUE(Connect(c, 0, "a"));  // reconnect after a disconnect
 }
+
+TEST(ChatService, HistoryIsCappedInBytesAndForsakenChannelsAreFreed) {
+    tumbleroo::test::ClusterOptions o;
+    o.chat.historyBytesCap = 4096;
+    o.chat.idleChannelsKept = 2;
+    o.chat.idleChannelTtlMs = 60000;
+    NetCluster c(4, o);
+    // Three connections fill every channel they may hold with the largest messages, then close.
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Connect(c, i, "flood" + std::to_string(i)));
+        std::vector<std::string> channels;
+        for (size_t k = 0; k < o.chat.maxChannelsPerClient; ++k)
+            channels.push_back("c" + std::to_string(i) + "-" + std::to_string(k));
+        c.Chat(i).Subscribe(channels);
+        c.RunFrames(2);
+        for (int round = 0; round < 8; ++round) {
+            for (const auto& ch : channels) c.Chat(i).PublishMessage(ch, Bytes(o.chat.maxMessageBytes, 'x'));
+            c.RunFrames(2);
+        }
+        EXPECT_LE(c.ChatService().HistorySize(channels[0]), 4096 / o.chat.maxMessageBytes);
+    }
+    EXPECT_LE(c.ChatService().HistoryBytes(), 3 * o.chat.maxChannelsPerClient * 4096);
+    // A channel emptied of subscribers and of history goes at once.
+    ASSERT_TRUE(Connect(c, 3, "quiet"));
+    c.Chat(3).Subscribe({"quiet"});
+    c.RunFrames(2);
+    c.Chat(3).Unsubscribe({"quiet"});
+    for (size_t i = 0; i < 3; ++i) {
+        c.Chat(i).Disconnect();
+        c.RunFrames(3);
+    }
+    // Of the forsaken histories only the most recent few stay, and only for a while.
+    EXPECT_EQ(c.ChatService().ChannelCount(), o.chat.idleChannelsKept);
+    EXPECT_LE(c.ChatService().HistoryBytes(), o.chat.idleChannelsKept * 4096);
+    EXPECT_EQ(c.ChatService().HistorySize("c2-9"), 2u);  // of the last to go, for whoever comes next
+    c.RunUntil([&] { return c.ChatService().ChannelCount() == 0; }, 4000);
+    EXPECT_EQ(c.ChatService().ChannelCount(), 0u);
+    EXPECT_EQ(c.ChatService().HistoryBytes(), 0u);
+}

@@ -128,6 +128,65 @@ protected:
         return reply;
     }
 
+    // One seat of a played match: the client, its nickname (the player's name) and the row it publishes.
+    struct Seat {
+        size_t client;
+        std::string nickname;
+        int32_t fraction = 0, kills = 0, deaths = 0, assists = 0;
+        game::ETeam team = game::ETeam::None;
+    };
+
+    // Plays a match as the clients do: the first seat makes the room of the level ("C2" 1 when
+    // started), every seat joins, names itself and publishes its team and row, the master ends it
+    // with `method` (sent by seat `ender`, on the battle screen's view 500 unless it is the PvE
+    // section's call), and every seat leaves. Returns whether each step was seen.
+    bool PlayMatch(const std::vector<Seat>& seats, int32_t level, const std::string& method,
+                   engine::net::Value endArg, bool started = true, int32_t endView = 500, size_t ender = 0) {
+        const std::string room = "match" + std::to_string(++matches);
+        engine::net::RoomOptions o;
+        o.customProperties = {{"C0", int32_t{1}}, {"Map", level}};
+        if (started) o.customProperties["C2"] = int32_t{1};
+        for (size_t i = 0; i < seats.size(); ++i) {
+            const Seat& seat = seats[i];
+            auto& client = cluster.Client(seat.client);
+            client.SetNickname(seat.nickname);
+            if (!(i == 0 ? cluster.CreateRoom(seat.client, room, o) : cluster.JoinRoom(seat.client, room)))
+                return false;
+        }
+        for (const Seat& seat : seats) {
+            game::RankData row;
+            row.Account = seat.nickname;
+            row.Name = seat.nickname;
+            row.Fraction = seat.fraction;
+            row.KillerCount = seat.kills;
+            row.DeadCount = seat.deaths;
+            row.AssistsCount = seat.assists;
+            const std::string bytes = engine::proto::Encode(row);
+            cluster.Client(seat.client)
+                .SetRoomProperties({{seat.nickname + "Rank", engine::net::Bytes(bytes.begin(), bytes.end())},
+                                    {seat.nickname + "Team", static_cast<uint8_t>(seat.team)}});
+        }
+        cluster.RunFrames(3);
+        cluster.Client(seats[ender].client).Rpc(endView, method, engine::net::RpcTarget::Others, {endArg});
+        cluster.RunFrames(3);
+        for (const Seat& seat : seats)
+            if (!cluster.LeaveRoom(seat.client)) return false;
+        return true;
+    }
+
+    // The battle report the result window sends for a seat: its row as published.
+    static game::RequestBattleFinishedCmd ReportOf(const Seat& seat, int32_t level, int32_t rank = 1) {
+        game::RequestBattleFinishedCmd r;
+        r.LevelID = level;
+        r.Name = seat.nickname;
+        r.Rank = rank;
+        r.Fraction = seat.fraction;
+        r.KillerCount = seat.kills;
+        r.DeadCount = seat.deaths;
+        r.AssistsCount = seat.assists;
+        return r;
+    }
+
     const server::Account& Stored(const std::string& name) {
         const server::Account* a = game->Find(name);
         EXPECT_NE(a, nullptr);
@@ -135,6 +194,7 @@ protected:
     }
 
     int64_t now = 1700000000;
+    int matches = 0;
     NetCluster cluster;
     std::unique_ptr<server::GameServer> game;
     std::vector<engine::net::OperationResponse> pushes;

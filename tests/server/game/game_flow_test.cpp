@@ -192,13 +192,12 @@ TEST_F(GameFlow, TasksFollowReportsAndRewardsAreClaimedOnce) {
     auto tasks =
         Parse<game::TaskListData>(Send(0, EOpCode::RequestTaskListDataCmd, game::RequestTaskListDataCmd{}));
     ASSERT_FALSE(tasks.Dailys.empty());
-    game::RequestBattleFinishedCmd report;
-    report.LevelID = 1;
-    report.Fraction = 40;
-    report.KillerCount = 4;
+    const Seat alice{0, "alice", 40, 4};
+    auto report = ReportOf(alice, 4001);
     report.IsWin = true;
     report.IsMvp = true;
     for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(PlayMatch({alice}, 4001, "RPCClose", uint8_t{0}));
         EXPECT_EQ(Send(0, EOpCode::RequestBattleFinishedCmd, report).debugMessage, "");
         EXPECT_TRUE(HasPush(EOpCode::PushUserAttribCmd));
     }
@@ -240,10 +239,10 @@ TEST_F(GameFlow, TasksFollowReportsAndRewardsAreClaimedOnce) {
 TEST_F(GameFlow, RankingsFollowReports) {
     RegisterAndLogin(0, "alice");
     RegisterAndLogin(1, "bob");
-    game::RequestBattleFinishedCmd report;
-    report.Fraction = 10;
-    EXPECT_EQ(Send(0, EOpCode::RequestBattleFinishedCmd, report).debugMessage, "");
-    report.Fraction = 25;
+    const Seat alice{0, "alice", 10}, bob{1, "bob", 25};
+    ASSERT_TRUE(PlayMatch({alice, bob}, 4001, "RPCClose", uint8_t{0}));
+    EXPECT_EQ(Send(0, EOpCode::RequestBattleFinishedCmd, ReportOf(alice, 4001, 2)).debugMessage, "");
+    auto report = ReportOf(bob, 4001);
     report.IsMvp = true;
     EXPECT_EQ(Send(1, EOpCode::RequestBattleFinishedCmd, report).debugMessage, "");
     game::RequestRanksDataCmd ask;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/proto/Codec.h"
-#include "src/net/chat/ChatData.h"
+#include "src/records/ChatData.h"
 #include "tests/src/net/session/SessionWorlds.h"
 
 namespace {

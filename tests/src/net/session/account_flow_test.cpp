@@ -8,10 +8,15 @@
 #include "tests/server/game/GameFlowFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/proto/Codec.h"
+#include "server/chat/ChatServer.h"
+#include "server/game/ChatIdentity.h"
 #include "src/modes/LoginLevel.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
+#include "src/net/chat/ChatManager.h"
 #include "src/records/AccountRequests.h"
+#include "src/records/ChatData.h"
 #include "src/records/PlayerData.h"
 
 namespace {
@@ -124,6 +129,56 @@ TEST_F(AccountFlow, AWrongPasswordCachesNoAccount) {
     EXPECT_EQ(Ask(0, EOpCode::RequestRegisterCmd, game::RequestRegisterCmd("kiwi", "secret1", "1.0")), "");
     EXPECT_NE(Ask(1, EOpCode::RequestLoginCmd, game::RequestLoginCmd("kiwi", "wrong", "1.0", "u")), "");
     EXPECT_EQ(CachedAccount(1), "<none>");
+}
+
+TEST_F(AccountFlow, ALoggedInPlayersChatCarriesItsAccountAndAPlayerWithoutOneIsRefused) {
+    auto transport = cluster.Network().Listen(5056);
+    std::uint64_t chatNow = 1000;
+    server::chat::ChatServer chat(
+        *transport, {.seed = 5}, [&] { return chatNow; }, [](engine::net::LogLevel, std::string_view) {});
+    chat.SetAuth(tumbleroo::server::ChatAuthOf(*gameServer));
+    auto until = [&](const std::function<bool()>& done) {
+        return cluster.RunUntil([&] {
+            chatNow += 20;
+            chat.Service();
+            return done();
+        });
+    };
+    EXPECT_EQ(Ask(0, EOpCode::RequestRegisterCmd, game::RequestRegisterCmd("kiwi", "secret1", "1.0")), "");
+    EXPECT_EQ(Ask(0, EOpCode::RequestLoginCmd, game::RequestLoginCmd("kiwi", "secret1", "1.0", "u")), "");
+    std::vector<game::ChatManager*> chats;
+    for (std::size_t i = 0; i < 2; ++i)
+        cluster.In(i, [&] {
+            engine::World::Current().Get<game::ChatTransport>().Factory = cluster.Network().Factory();
+            auto& c = engine::GameObject::Create("Chat").AddComponent<game::ChatManager>();
+            c.Address = "memory";
+            chats.push_back(&c);
+            c.Connect();
+            return 0;
+        });
+    ASSERT_TRUE(until([&] { return chats[0]->GetChannel("Public") != nullptr; }));
+    ASSERT_TRUE(until([&] { return chats[1]->Client()->State() == engine::net::ChatState::Disconnected; }));
+
+    std::vector<game::ChatData> heard;
+    chats[0]->PushManager.Add([&](const std::string&, const std::vector<std::string>&,
+                                  const std::vector<engine::net::Bytes>& messages) {
+        for (const auto& m : messages) {
+            game::ChatData d;
+            EXPECT_TRUE(engine::proto::Decode(
+                std::string_view(reinterpret_cast<const char*>(m.data()), m.size()), d));
+            heard.push_back(d);
+        }
+    });
+    const std::string sent =
+        engine::proto::Encode(game::ChatData("kiwi", "kiwi", "avatar-1", "flag-1", "hi"));
+    cluster.In(0, [&] {
+        chats[0]->PublishMessage("Public", engine::net::Bytes(sent.begin(), sent.end()));
+        return 0;
+    });
+    ASSERT_TRUE(until([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard[0].Account, "kiwi");
+    EXPECT_EQ(heard[0].Name, "kiwi");
+    EXPECT_EQ(heard[0].Message, "hi");
 }
 
 }  // namespace
