@@ -119,6 +119,41 @@ TEST_F(ActionEventsTest, NoMuzzleEffectsForAUnitOutOfViewOrWithoutAWeapon) {
     EXPECT_EQ(made, (std::map<std::string, int>{{"Audio_Shot_5002", 1}}));
 }
 
+class HandMountEvents : public tumbleroo::test::UnitFixture {
+protected:
+    HandMountEvents() {
+        WriteActions(1001, R"({"ID": 1001, "ActionGroups": [{"GroupNum": 0, "ActionList": [
+          {"ID": "Rolling", "Events": [
+            {"TriggerTime": 0, "EventType": 4, "EventDetailData": {"type": "EventSetActive", "Active": false}},
+            {"TriggerTime": 90, "EventType": 4, "EventDetailData": {"type": "EventSetActive", "Active": true}}]}]}]})");
+        Mount();
+    }
+};
+
+TEST_F(HandMountEvents, ARollPutsTheHandMountsAwayAndBackAndLeavesTheHolster) {
+    engine::GameObject& hero = Make("Hero_1001");
+    auto active = [&] {
+        std::vector<bool> out;
+        for (const char* slot : {"WeaponSlot_Hand", "WeaponSlot_HandAutomatic", "WeaponSlot_Holster"})
+            out.push_back(hero.transform().Find(slot)->gameObject().activeSelf());
+        return out;
+    };
+    Frame();
+    hero.GetComponent<engine::Animator>()->Play("Rolling", 0, 0);
+    Frames(3);
+    EXPECT_EQ(active(), (std::vector<bool>{false, false, true}));
+    Frames(40);
+    EXPECT_EQ(active(), (std::vector<bool>{true, true, true}));
+
+    engine::GameObject& bare = Make("Hero_1001", {}, [](engine::GameObject& object) {
+        object.GetComponent<game::UnitInfo>()->EquipWeaponSlots.resize(1);
+    });
+    Frame();
+    bare.GetComponent<engine::Animator>()->Play("Rolling", 0, 0);
+    Frames(3);
+    EXPECT_TRUE(world.LogContains("Unit: 武器挂点不足两个 UnitID:1001"));
+}
+
 // A monster kind that counts its removals in a tally that outlives it.
 class RemovedUnit : public game::Unit {
 public:
