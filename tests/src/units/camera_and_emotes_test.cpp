@@ -7,6 +7,7 @@
 #include "engine/ui/Camera.h"
 #include "src/units/CameraControl.h"
 #include "src/units/EmoHelper.h"
+#include "src/units/FaceCamera.h"
 #include "src/units/UnitManager.h"
 #include "tests/src/units/UnitFixture.h"
 
@@ -88,6 +89,19 @@ TEST_F(CameraControlTest, AUnitIsVisibleWhileTheCameraSeesIt) {
     EXPECT_FALSE(monster.IsVisible) << "until the next refresh";
     RunTo(Now() + 0.6);
     EXPECT_TRUE(monster.IsVisible);
+}
+
+TEST_F(CameraControlTest, ALabelFacesTheScreenWhateverItsParentDoes) {
+    engine::GameObject& parent = engine::GameObject::Create("Parent");
+    engine::GameObject& label = engine::GameObject::Create("Label");
+    label.transform().SetParent(&parent.transform(), false);
+    label.AddComponent<game::FaceCamera>();
+    const engine::Transform& camera = Rig().Camera()->transform();
+    for (float yaw : {0.0f, 70.0f, 200.0f}) {
+        parent.transform().rotation(engine::Quaternion::Euler(10, yaw, 0));
+        Frame();
+        EXPECT_TRUE(Near(label.transform().forward(), camera.forward())) << yaw;
+    }
 }
 
 class EmoHelperTest : public tumbleroo::test::UnitFixture {};
