@@ -18,9 +18,11 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/CredentialStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/sdl/Display.h"
 #include "engine/ui/Screen.h"
+#include "src/core/CredentialStorage.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/chat/ChatManager.h"
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     engine::World world;
     engine::World::Scope scope(world);
     world.Emplace<engine::Settings>(std::filesystem::path(dataDir) / "settings.json");
+    game::CredentialStorage::Install(engine::CredentialStore::ForDataDirectory(dataDir));
     world.Get<engine::Resources>().Mount(content.front());
     for (std::size_t i = 1; i < content.size(); ++i) world.Get<engine::Resources>().Overlay(content[i]);
     // Headless and drawn runs lay the UI out on the same screen: the reference resolution.

@@ -1,6 +1,7 @@
 // One frame of 40 monsters in a battle arena: each ticks its tree, which asks for a path to a
 // random point, then steers along it through the crowd; the crowd resolves avoidance once per
-// frame and every monster moves by the delta it wanted.
+// frame and every monster moves by the delta it wanted. The baseline knocks every monster aside
+// each frame, so every agent is placed anew, as each frame did before the crowd followed its owners.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/ai/bt/SharedTypes.h"
 #include "engine/ai/bt/TaskReflect.h"
 #include "engine/ai/bt/Tree.h"
@@ -101,7 +103,8 @@ NavBuildInput BattleArena() {
     return input;
 }
 
-void MonstersFrame(benchmark::State& state) {
+// `knock` is how far each monster is shoved aside every frame (alternating left and right).
+void RunMonsters(benchmark::State& state, float knock) {
     Arena arena;
     arena.Mesh = NavMesh::Load(BuildNavMesh(BattleArena()));
     if (!arena.Mesh) {
@@ -122,18 +125,31 @@ void MonstersFrame(benchmark::State& state) {
         trees.back()->SetVariableValue<Monster*>("Self", &m);
         trees.back()->EnableBehavior();
     }
+    float side = knock;
     for (auto _ : state) {
         for (auto& tree : trees) tree->Tick();
         arena.Crowd->Update(kDt);
+        side = -side;
         for (Monster& m : monsters) {
-            m.Position = m.Position + arena.Crowd->CalculateMovementDelta(m.Agent, kDt);
+            m.Position = m.Position + arena.Crowd->CalculateMovementDelta(m.Agent, kDt) + Vector3{side, 0, 0};
             arena.Crowd->SetPosition(m.Agent, m.Position);
         }
     }
     state.SetItemsProcessed(state.iterations() * kMonsters);
 }
+
+void MonstersFrame(benchmark::State& state) {
+    RunMonsters(state, 0);
+}
 BENCHMARK(MonstersFrame)->Unit(benchmark::kMicrosecond);
+
+void MonstersFrameKnockedAside(benchmark::State& state) {
+    RunMonsters(state, 0.6f);  // beyond the agents' radius of 0.5
+}
+BENCHMARK(MonstersFrameKnockedAside)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tumbleroo::bench::RunWithRatios(argc, argv, {{"MonstersFrame", "MonstersFrameKnockedAside"}});
+}

@@ -1,13 +1,15 @@
-// Decode and encode throughput of a realistic table (5000 rows of a 17-field row with a nested price,
-// a list of rewards, an int list and a string list) against libprotobuf on the same bytes. Prints the
-// ratios at the end; the target is our decode at least as fast as libprotobuf's.
+// Encode and decode time of our codec against libprotobuf on the same bytes, shape by shape: a
+// realistic table (5000 rows of a 17-field row with a nested price, a list of rewards, an int list
+// and a string list), 10k small records, one small message, 100k repeated floats, int32s and large
+// int64s, and a map of strings. Prints our time over libprotobuf's for every shape at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/proto/Codec.h"
 #include "row.pb.h"
 
@@ -111,107 +113,175 @@ const ItemArray& Table() {
     return table;
 }
 
-const std::string& Bytes() {
+struct SmallRecord {
+    std::int32_t Id = 0;
+    std::int32_t Level = 0;
+    std::string Name;
+    bool Alive = false;
+    float Speed = 0;
+    static constexpr auto ProtoFields() {
+        using engine::proto::Field;
+        return engine::proto::Fields(Field<&SmallRecord::Id>(1), Field<&SmallRecord::Level>(2),
+                                     Field<&SmallRecord::Name>(3), Field<&SmallRecord::Alive>(4),
+                                     Field<&SmallRecord::Speed>(5));
+    }
+};
+
+struct SmallList {
+    std::vector<SmallRecord> Items;
+    static constexpr auto ProtoFields() {
+        return engine::proto::Fields(engine::proto::Field<&SmallList::Items>(1));
+    }
+};
+
+template <class E>
+struct List {
+    std::vector<E> Values;
+    static constexpr auto ProtoFields() {
+        return engine::proto::Fields(engine::proto::Field<&List::Values>(1));
+    }
+};
+
+struct StringMap {
+    engine::proto::OrderedMap<std::string, std::string> Entries;
+    static constexpr auto ProtoFields() {
+        return engine::proto::Fields(engine::proto::Field<&StringMap::Entries>(1));
+    }
+};
+
+SmallRecord Small(int i) {
+    return {i + 1, i % 60 + 1, "Unit_" + std::to_string(i), i % 3 != 0, 1.5f + static_cast<float>(i % 7)};
+}
+
+SmallList SmallRecords() {
+    SmallList list;
+    for (int i = 0; i < 10000; ++i) list.Items.push_back(Small(i));
+    return list;
+}
+
+List<float> Floats() {
+    List<float> list;
+    for (int i = 0; i < 100000; ++i) list.Values.push_back(static_cast<float>(i) * 0.25f - 100);
+    return list;
+}
+
+List<std::int32_t> Ints() {
+    List<std::int32_t> list;
+    for (int i = 0; i < 100000; ++i) list.Values.push_back((i * 7919) % 200000 - 1000);
+    return list;
+}
+
+List<std::int64_t> Longs() {
+    List<std::int64_t> list;
+    for (std::int64_t i = 0; i < 100000; ++i) list.Values.push_back(1'000'000'000'000'000 + i * 104729);
+    return list;
+}
+
+StringMap Strings() {
+    StringMap map;
+    for (int i = 0; i < 1000; ++i)
+        map.Entries.InsertOrAssign("key_" + std::to_string(i), "a value of entry " + std::to_string(i));
+    return map;
+}
+
+// Both codecs must read the same record from the same bytes, or the comparison means nothing.
+// libprotobuf writes map entries in its own order, so only their size is compared.
+template <class Theirs>
+bool Agree(const std::string& bytes, bool sameOrder) {
+    Theirs check;
+    if (!check.ParseFromString(bytes)) return false;
+    std::string again = check.SerializeAsString();
+    return sameOrder ? again == bytes : again.size() == bytes.size();
+}
+
+std::vector<std::string> gShapes;
+
+// Registers encode and decode of one shape for both codecs. `record` must outlive the run.
+template <class Ours, class Theirs>
+bool AddShape(const std::string& shape, const Ours& record, bool sameOrder = true) {
+    static const std::string bytes = engine::proto::Encode(record);
+    if (!Agree<Theirs>(bytes, sameOrder)) {
+        std::fprintf(stderr, "%s: libprotobuf does not read our bytes back identically\n", shape.c_str());
+        return false;
+    }
+    static Theirs theirs;
+    theirs.ParseFromString(bytes);
+    auto bytesProcessed = [](benchmark::State& state) {
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    };
+    benchmark::RegisterBenchmark(("Encode/" + shape + "/ours").c_str(),
+                                 [&record, bytesProcessed](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         std::string out = engine::proto::Encode(record);
+                                         benchmark::DoNotOptimize(out.data());
+                                     }
+                                     bytesProcessed(state);
+                                 });
+    benchmark::RegisterBenchmark(("Encode/" + shape + "/libprotobuf").c_str(),
+                                 [bytesProcessed](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         std::string out;
+                                         theirs.SerializeToString(&out);
+                                         benchmark::DoNotOptimize(out.data());
+                                     }
+                                     bytesProcessed(state);
+                                 });
+    benchmark::RegisterBenchmark(("Decode/" + shape + "/ours").c_str(),
+                                 [bytesProcessed](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         Ours back;
+                                         auto result = engine::proto::Decode(bytes, back);
+                                         if (!result) state.SkipWithError(result.Error.c_str());
+                                         benchmark::DoNotOptimize(&back);
+                                     }
+                                     bytesProcessed(state);
+                                 });
+    benchmark::RegisterBenchmark(("Decode/" + shape + "/libprotobuf").c_str(),
+                                 [bytesProcessed](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         Theirs back;
+                                         if (!back.ParseFromString(bytes))
+                                             state.SkipWithError("libprotobuf parse failed");
+                                         benchmark::DoNotOptimize(&back);
+                                     }
+                                     bytesProcessed(state);
+                                 });
+    gShapes.push_back(shape);
+    return true;
+}
+
+void DecodeTableLibprotobufArena(benchmark::State& state) {
     static const std::string bytes = engine::proto::Encode(Table());
-    return bytes;
-}
-
-void BM_DecodeOurs(benchmark::State& state) {
-    const std::string& bytes = Bytes();
-    for (auto _ : state) {
-        ItemArray t;
-        auto r = engine::proto::Decode(bytes, t);
-        if (!r) state.SkipWithError(r.Error.c_str());
-        benchmark::DoNotOptimize(t.Items.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_DecodeOurs);
-
-void BM_DecodeLibprotobuf(benchmark::State& state) {
-    const std::string& bytes = Bytes();
-    for (auto _ : state) {
-        benchrow::ItemArray t;
-        if (!t.ParseFromString(bytes)) state.SkipWithError("libprotobuf parse failed");
-        benchmark::DoNotOptimize(t.items_size());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_DecodeLibprotobuf);
-
-void BM_DecodeLibprotobufArena(benchmark::State& state) {
-    const std::string& bytes = Bytes();
     for (auto _ : state) {
         google::protobuf::Arena arena;
         auto* t = google::protobuf::Arena::CreateMessage<benchrow::ItemArray>(&arena);
         if (!t->ParseFromString(bytes)) state.SkipWithError("libprotobuf parse failed");
         benchmark::DoNotOptimize(t->items_size());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_DecodeLibprotobufArena);
-
-void BM_EncodeOurs(benchmark::State& state) {
-    const ItemArray& t = Table();
-    std::size_t size = 0;
-    for (auto _ : state) {
-        std::string out = engine::proto::Encode(t);
-        size = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-}
-BENCHMARK(BM_EncodeOurs);
-
-void BM_EncodeLibprotobuf(benchmark::State& state) {
-    benchrow::ItemArray t;
-    t.ParseFromString(Bytes());
-    std::size_t size = 0;
-    for (auto _ : state) {
-        std::string out;
-        t.SerializeToString(&out);
-        size = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-}
-BENCHMARK(BM_EncodeLibprotobuf);
-
-// Keeps the time per iteration of every run so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the median (reported after the single runs) is kept.
-        for (const auto& run : runs)
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
-                Seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Both decoders must read the same table from the same bytes, or the comparison means nothing.
-    benchrow::ItemArray check;
-    if (!check.ParseFromString(Bytes()) || check.items_size() != static_cast<int>(Table().Items.size()) ||
-        check.SerializeAsString() != Bytes()) {
-        std::fprintf(stderr, "libprotobuf does not read our table bytes back identically\n");
+    static const SmallList small = SmallRecords();
+    static const SmallRecord one = Small(7);
+    static const List<float> floats = Floats();
+    static const List<std::int32_t> ints = Ints();
+    static const List<std::int64_t> longs = Longs();
+    static const StringMap strings = Strings();
+    if (!AddShape<ItemArray, benchrow::ItemArray>("table", Table()) ||
+        !AddShape<SmallList, benchrow::SmallList>("small_records", small) ||
+        !AddShape<SmallRecord, benchrow::Small>("one_small", one) ||
+        !AddShape<List<float>, benchrow::Floats>("floats", floats) ||
+        !AddShape<List<std::int32_t>, benchrow::Ints>("int32s", ints) ||
+        !AddShape<List<std::int64_t>, benchrow::Longs>("large_int64s", longs) ||
+        !AddShape<StringMap, benchrow::StringMap>("string_map", strings, false))
         return 1;
-    }
-    std::printf("table: %zu rows, %zu bytes\n", Table().Items.size(), Bytes().size());
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        if (reporter.Seconds.count(a) && reporter.Seconds.count(b) && reporter.Seconds[a] > 0)
-            std::printf("%-26s / %-28s = %.2fx (above 1: ours faster)\n", b, a,
-                        reporter.Seconds[b] / reporter.Seconds[a]);
-    };
-    ratio("BM_DecodeOurs", "BM_DecodeLibprotobuf");
-    ratio("BM_DecodeOurs", "BM_DecodeLibprotobufArena");
-    ratio("BM_EncodeOurs", "BM_EncodeLibprotobuf");
-    benchmark::Shutdown();
-    return 0;
+    benchmark::RegisterBenchmark("Decode/table/libprotobuf_arena", DecodeTableLibprotobufArena);
+    std::vector<std::pair<std::string, std::string>> ratios;
+    for (const std::string& shape : gShapes)
+        for (const char* way : {"Encode/", "Decode/"})
+            ratios.emplace_back(way + shape + "/ours", way + shape + "/libprotobuf");
+    ratios.emplace_back("Decode/table/ours", "Decode/table/libprotobuf_arena");
+    return tumbleroo::bench::RunWithRatios(argc, argv, ratios);
 }

@@ -1,11 +1,13 @@
 // One physics step and one animator step of a battle arena: 50 units walking by root motion,
-// 200 live trigger volumes sweeping through them, and the arena's static scenery.
+// 200 live trigger volumes sweeping through them, and the arena's static scenery. The baseline is
+// the same arena without the volumes: the ratio is what the triggers cost on top of the bodies.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -35,7 +37,7 @@ constexpr const char* kController = R"({
 
 class Arena {
 public:
-    Arena() : mScope(mWorld) {
+    explicit Arena(int volumes = 200) : mScope(mWorld) {
         auto box = [](const char* layer, Vector3 p, Vector3 size) {
             engine::GameObject& go = engine::GameObject::Create("Scenery");
             go.layer(engine::LayerMask::NameToLayer(layer));
@@ -64,7 +66,7 @@ public:
             animator.runtimeAnimatorController(controller);
             animator.applyRootMotion(true);
         }
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < volumes; ++i) {
             engine::GameObject& volume = engine::GameObject::Create("HitVolume");
             volume.layer(engine::LayerMask::NameToLayer("HitDefinition"));
             volume.transform().position({float(i % 20) * 2.5f - 25, 1, float(i / 20) * 5 - 25});
@@ -105,6 +107,13 @@ void PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStep)->Unit(benchmark::kMicrosecond);
 
+void PhysicsStepWithoutVolumes(benchmark::State& state) {
+    Arena arena(0);
+    auto& physics = arena.world().Get<engine::PhysicsWorld>();
+    for (auto _ : state) physics.PhysicsStep(0.02f);
+}
+BENCHMARK(PhysicsStepWithoutVolumes)->Unit(benchmark::kMicrosecond);
+
 void AnimatorStep(benchmark::State& state) {
     Arena arena;
     auto& animation = arena.world().Get<engine::AnimationSystem>();
@@ -114,4 +123,6 @@ BENCHMARK(AnimatorStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tumbleroo::bench::RunWithRatios(argc, argv, {{"PhysicsStep", "PhysicsStepWithoutVolumes"}});
+}

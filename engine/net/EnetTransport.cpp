@@ -1,7 +1,11 @@
 #include "engine/net/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -22,17 +26,63 @@ enet_uint32 PacketFlags(Channel ch) {
 }
 
 void ApplyLimits(ENetHost* host, const EnetLimits& limits) {
-    host->maximumPacketSize = limits.maxPacketSize;
+    host->maximumPacketSize = limits.maxIncomingPacketSize;
     host->maximumWaitingData = limits.maxWaitingData;
+    auto bytes = static_cast<int>(std::min<size_t>(limits.socketBufferBytes, 1u << 30));
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
+}
+
+// Packets of one connection that ENet still holds (queued, or sent and not yet acknowledged),
+// counted through the packets' free callback. It outlives the connection while ENet holds any.
+struct InFlight {
+    size_t packets = 0;
+    bool closed = false;
+};
+
+void OnPacketFreed(ENetPacket* packet) {
+    auto* f = static_cast<InFlight*>(packet->userData);
+    if (!f) return;
+    --f->packets;
+    if (f->closed && f->packets == 0) delete f;
+}
+
+void Close(InFlight* f) {
+    f->closed = true;
+    if (f->packets == 0) delete f;
+}
+
+// ENet checks one size for both directions against the host's maximumPacketSize, so a packet
+// larger than what the host takes in is sent with the bound lifted for the one call.
+bool SendPacket(ENetHost* host, ENetPeer* peer, Channel ch, std::span<const uint8_t> data,
+                const EnetLimits& limits, InFlight* counter) {
+    if (data.size() > limits.maxOutgoingPacketSize) return false;
+    ENetPacket* p = enet_packet_create(data.data(), data.size(), PacketFlags(ch));
+    if (!p) return false;
+    if (counter) {
+        p->userData = counter;
+        p->freeCallback = OnPacketFreed;
+        ++counter->packets;
+    }
+    size_t incoming = host->maximumPacketSize;
+    host->maximumPacketSize = std::max(incoming, data.size());
+    int rc = enet_peer_send(peer, static_cast<enet_uint8>(ch), p);
+    host->maximumPacketSize = incoming;
+    if (rc != 0) {
+        enet_packet_destroy(p);
+        return false;
+    }
+    return true;
 }
 
 class EnetServer final : public ServerTransport {
 public:
-    explicit EnetServer(ENetHost* host) : mHost(host) {}
+    EnetServer(ENetHost* host, const EnetLimits& limits) : mHost(host), mLimits(limits) {}
     ~EnetServer() override {
-        for (auto& [id, peer] : mPeers) enet_peer_disconnect_now(peer, 0);
+        for (auto& [id, c] : mPeers) enet_peer_disconnect_now(c.peer, 0);
         enet_host_flush(mHost);
         enet_host_destroy(mHost);
+        for (auto& [id, c] : mPeers) Close(c.inFlight);
     }
 
     bool Poll(TransportEvent& out) override {
@@ -43,7 +93,7 @@ public:
                     ConnectionId id = mNextId++;
                     ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
                     enet_peer_timeout(ev.peer, 0, 5000, 10000);
-                    mPeers[id] = ev.peer;
+                    mPeers[id] = {ev.peer, new InFlight};
                     out = {TransportEvent::Kind::Connected, id, Channel::Reliable, {}};
                     return true;
                 }
@@ -60,7 +110,7 @@ public:
                 case ENET_EVENT_TYPE_DISCONNECT: {
                     ConnectionId id = IdOf(ev.peer);
                     if (id == 0) continue;  // one we ended ourselves
-                    mPeers.erase(id);
+                    Forget(id);
                     out = {TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}};
                     return true;
                 }
@@ -71,52 +121,64 @@ public:
         return false;
     }
 
-    void Send(ConnectionId c, Channel ch, std::span<const uint8_t> data) override {
+    bool Send(ConnectionId c, Channel ch, std::span<const uint8_t> data) override {
         auto it = mPeers.find(c);
-        if (it == mPeers.end()) return;
-        ENetPacket* p = enet_packet_create(data.data(), data.size(), PacketFlags(ch));
-        if (enet_peer_send(it->second, static_cast<enet_uint8>(ch), p) != 0) enet_packet_destroy(p);
+        if (it == mPeers.end()) return false;
+        return SendPacket(mHost, it->second.peer, ch, data, mLimits, it->second.inFlight);
     }
 
     void Disconnect(ConnectionId c) override {
         auto it = mPeers.find(c);
         if (it == mPeers.end()) return;
-        it->second->data = nullptr;
-        enet_peer_disconnect_later(it->second, 0);
-        mPeers.erase(it);
+        it->second.peer->data = nullptr;
+        enet_peer_disconnect_later(it->second.peer, 0);
+        Forget(c);
     }
 
     size_t Backlog(ConnectionId c) const override {
         auto it = mPeers.find(c);
-        if (it == mPeers.end()) return 0;
-        ENetPeer* p = it->second;
-        size_t n = 0;
-        for (ENetListNode* i = enet_list_begin(&p->outgoingCommands);
-             i != enet_list_end(&p->outgoingCommands); i = enet_list_next(i))
-            ++n;
-        for (ENetListNode* i = enet_list_begin(&p->sentReliableCommands);
-             i != enet_list_end(&p->sentReliableCommands); i = enet_list_next(i))
-            ++n;
-        return n;
+        return it == mPeers.end() ? 0 : it->second.inFlight->packets;
     }
 
     void Flush() override { enet_host_flush(mHost); }
 
+    std::string PeerAddress(ConnectionId c) const override {
+        auto it = mPeers.find(c);
+        if (it == mPeers.end()) return {};
+        char text[64] = {};
+        if (enet_address_get_host_ip(&it->second.peer->address, text, sizeof text) != 0) return {};
+        return text;
+    }
+
     uint16_t Port() const { return mHost->address.port; }
+    int Socket() const { return static_cast<int>(mHost->socket); }
 
 private:
+    struct Connection {
+        ENetPeer* peer = nullptr;
+        InFlight* inFlight = nullptr;
+    };
+
     static ConnectionId IdOf(ENetPeer* p) {
         return static_cast<ConnectionId>(reinterpret_cast<uintptr_t>(p->data));
     }
+    void Forget(ConnectionId c) {
+        auto it = mPeers.find(c);
+        if (it == mPeers.end()) return;
+        Close(it->second.inFlight);
+        mPeers.erase(it);
+    }
 
     ENetHost* mHost;
+    EnetLimits mLimits;
     ConnectionId mNextId = 1;
-    std::map<ConnectionId, ENetPeer*> mPeers;
+    std::map<ConnectionId, Connection> mPeers;
 };
 
 class EnetClient final : public ClientTransport {
 public:
-    EnetClient(ENetHost* host, ENetPeer* peer) : mHost(host), mPeer(peer) {}
+    EnetClient(ENetHost* host, ENetPeer* peer, const EnetLimits& limits)
+        : mHost(host), mPeer(peer), mLimits(limits) {}
     ~EnetClient() override {
         if (mPeer) {
             enet_peer_disconnect_now(mPeer, 0);
@@ -152,10 +214,8 @@ public:
         return false;
     }
 
-    void Send(Channel ch, std::span<const uint8_t> data) override {
-        if (!mPeer) return;
-        ENetPacket* p = enet_packet_create(data.data(), data.size(), PacketFlags(ch));
-        if (enet_peer_send(mPeer, static_cast<enet_uint8>(ch), p) != 0) enet_packet_destroy(p);
+    bool Send(Channel ch, std::span<const uint8_t> data) override {
+        return mPeer && SendPacket(mHost, mPeer, ch, data, mLimits, nullptr);
     }
 
     void Disconnect() override {
@@ -170,6 +230,7 @@ public:
 private:
     ENetHost* mHost;
     ENetPeer* mPeer;
+    EnetLimits mLimits;
 };
 
 }  // namespace
@@ -190,7 +251,7 @@ std::unique_ptr<ServerTransport> ListenEnet(const std::string& address, uint16_t
         ENetAddress bound;
         if (enet_socket_get_address(host->socket, &bound) == 0) host->address.port = bound.port;
     }
-    return std::make_unique<EnetServer>(host);
+    return std::make_unique<EnetServer>(host, limits);
 }
 
 std::unique_ptr<ClientTransport> ConnectEnet(const std::string& address, uint16_t port,
@@ -201,7 +262,7 @@ std::unique_ptr<ClientTransport> ConnectEnet(const std::string& address, uint16_
         enet_address_set_host(&addr, address.c_str()) != 0)
         return nullptr;
     addr.port = port;
-    ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetHost* host = enet_host_create(nullptr, std::max<size_t>(1, limits.maxPeers), 2, 0, 0);
     if (!host) return nullptr;
     ApplyLimits(host, limits);
     ENetPeer* peer = enet_host_connect(host, &addr, 2, 0);
@@ -209,7 +270,7 @@ std::unique_ptr<ClientTransport> ConnectEnet(const std::string& address, uint16_
         enet_host_destroy(host);
         return nullptr;
     }
-    return std::make_unique<EnetClient>(host, peer);
+    return std::make_unique<EnetClient>(host, peer, limits);
 }
 
 TransportFactory EnetFactory(const EnetLimits& limits) {
@@ -219,6 +280,44 @@ TransportFactory EnetFactory(const EnetLimits& limits) {
 uint16_t EnetBoundPort(const ServerTransport& server) {
     auto* s = dynamic_cast<const EnetServer*>(&server);
     return s ? s->Port() : 0;
+}
+
+SocketWait::SocketWait() {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        mWakeRead = fds[0];
+        mWakeWrite = fds[1];
+    }
+}
+
+SocketWait::~SocketWait() {
+    if (mWakeRead >= 0) close(mWakeRead);
+    if (mWakeWrite >= 0) close(mWakeWrite);
+}
+
+void SocketWait::Watch(const ServerTransport& server) {
+    if (auto* s = dynamic_cast<const EnetServer*>(&server)) mSockets.push_back(s->Socket());
+}
+
+void SocketWait::Wait(uint32_t timeoutMs) {
+    pollfd fds[kMaxWatched + 1];
+    nfds_t n = 0;
+    for (int s : mSockets)
+        if (n < kMaxWatched) fds[n++] = {s, POLLIN, 0};
+    if (mWakeRead >= 0) fds[n++] = {mWakeRead, POLLIN, 0};
+    if (poll(fds, n, static_cast<int>(timeoutMs)) <= 0) return;
+    if (mWakeRead >= 0 && (fds[n - 1].revents & POLLIN)) {
+        char drain[64];
+        while (read(mWakeRead, drain, sizeof drain) > 0) {
+        }
+    }
+}
+
+void SocketWait::Wake() {
+    if (mWakeWrite < 0) return;
+    char one = 1;
+    // A full pipe already holds a wake-up; nothing more to do then.
+    [[maybe_unused]] ssize_t n = write(mWakeWrite, &one, 1);
 }
 
 }  // namespace engine::net

@@ -1,6 +1,8 @@
 #include "engine/net/MemoryTransport.h"
 
 #include <deque>
+#include <set>
+#include <vector>
 
 namespace engine::net {
 
@@ -14,14 +16,20 @@ struct Packet {
     std::vector<uint8_t> data;
 };
 
+class MemoryServer;
+
 struct Link {
     std::deque<Packet> toServer;
     std::deque<Packet> toClient;
     bool clientOpen = true;  // the client end has not hung up
     bool serverOpen = true;  // the server end has not hung up
+    std::string source;      // the client's address as the server sees it
+    // The server end while it keeps this link: told when a packet is queued towards it.
+    MemoryServer* server = nullptr;
+    ConnectionId id = 0;
+    bool ready = false;  // in the server's ready set
+    void ToServer(Packet p);
 };
-
-class MemoryServer;
 
 }  // namespace
 
@@ -49,63 +57,91 @@ public:
         : mState(std::move(st)), mPort(port) {}
     ~MemoryServer() override {
         mState->listeners.erase(mPort);
-        for (auto& [id, link] : mLinks) Hang(*link);
+        for (auto& link : mLinks)
+            if (link) Hang(*link);
     }
 
-    void Accept(std::shared_ptr<Link> link) { mLinks.emplace(mNextId++, std::move(link)); }
+    void Accept(std::shared_ptr<Link> link, Packet open) {
+        // Connection ids are never reused, so a link's id is its index.
+        auto id = static_cast<ConnectionId>(mLinks.size());
+        link->server = this;
+        link->id = id;
+        mLinks.push_back(link);
+        link->ToServer(std::move(open));
+    }
+    void MarkReady(ConnectionId c) { mReady.insert(c); }
 
+    // Only links with something queued are looked at, lowest connection first.
     bool Poll(TransportEvent& out) override {
-        for (auto it = mLinks.begin(); it != mLinks.end();) {
+        for (auto r = mReady.begin(); r != mReady.end();) {
+            Link* link = Find(*r);
+            if (!link || link->toServer.empty()) {
+                if (link) link->ready = false;
+                r = mReady.erase(r);
+                continue;
+            }
             Packet p;
-            if (!PopDue(it->second->toServer, mState->frame, p)) {
-                ++it;
+            if (!PopDue(link->toServer, mState->frame, p)) {
+                ++r;
                 continue;
             }
             ++mState->delivered;
-            out.connection = it->first;
+            out.connection = *r;
             out.channel = p.channel;
             out.data = std::move(p.data);
             switch (p.kind) {
                 case Packet::Kind::Open:
                     out.kind = TransportEvent::Kind::Connected;
-                    it->second->toClient.push_back(
-                        {Packet::Kind::Open, mState->Due(), Channel::Reliable, {}});
+                    link->toClient.push_back({Packet::Kind::Open, mState->Due(), Channel::Reliable, {}});
                     return true;
                 case Packet::Kind::Data:
                     out.kind = TransportEvent::Kind::Received;
                     return true;
                 case Packet::Kind::Close:
                     out.kind = TransportEvent::Kind::Disconnected;
-                    it->second->serverOpen = false;
-                    mLinks.erase(it);
+                    link->serverOpen = false;
+                    Forget(*r);
                     return true;
             }
         }
         return false;
     }
 
-    void Send(ConnectionId c, Channel ch, std::span<const uint8_t> data) override {
-        auto it = mLinks.find(c);
-        if (it == mLinks.end()) return;
-        it->second->toClient.push_back({Packet::Kind::Data, mState->Due(), ch, {data.begin(), data.end()}});
+    bool Send(ConnectionId c, Channel ch, std::span<const uint8_t> data) override {
+        Link* link = Find(c);
+        if (!link) return false;
+        link->toClient.push_back({Packet::Kind::Data, mState->Due(), ch, {data.begin(), data.end()}});
+        return true;
     }
 
     void Disconnect(ConnectionId c) override {
-        auto it = mLinks.find(c);
-        if (it == mLinks.end()) return;
-        Hang(*it->second);
-        mLinks.erase(it);
+        Link* link = Find(c);
+        if (!link) return;
+        Hang(*link);
+        Forget(c);
     }
 
     size_t Backlog(ConnectionId c) const override {
-        auto it = mLinks.find(c);
-        return it == mLinks.end() ? 0 : it->second->toClient.size();
+        const Link* link = Find(c);
+        return link ? link->toClient.size() : 0;
     }
 
     void Flush() override {}
 
+    std::string PeerAddress(ConnectionId c) const override {
+        const Link* l = Find(c);
+        return l ? l->source : std::string();
+    }
+
 private:
+    Link* Find(ConnectionId c) const { return c < mLinks.size() ? mLinks[c].get() : nullptr; }
+    void Forget(ConnectionId c) {
+        mLinks[c]->server = nullptr;
+        mLinks[c]->ready = false;
+        mLinks[c].reset();
+    }
     void Hang(Link& l) {
+        l.server = nullptr;
         if (!l.serverOpen) return;
         l.serverOpen = false;
         l.toClient.push_back({Packet::Kind::Close, mState->Due(), Channel::Reliable, {}});
@@ -113,9 +149,17 @@ private:
 
     std::shared_ptr<MemoryNetwork::State> mState;
     uint16_t mPort;
-    ConnectionId mNextId = 1;
-    std::map<ConnectionId, std::shared_ptr<Link>> mLinks;
+    std::vector<std::shared_ptr<Link>> mLinks{nullptr};  // index 0: no connection has id 0
+    std::set<ConnectionId> mReady;
 };
+
+void Link::ToServer(Packet p) {
+    toServer.push_back(std::move(p));
+    if (server && !ready) {
+        ready = true;
+        server->MarkReady(id);
+    }
+}
 
 class MemoryClient final : public ClientTransport {
 public:
@@ -147,16 +191,17 @@ public:
         return true;
     }
 
-    void Send(Channel ch, std::span<const uint8_t> data) override {
-        if (mClosed) return;
-        mLink->toServer.push_back({Packet::Kind::Data, mState->Due(), ch, {data.begin(), data.end()}});
+    bool Send(Channel ch, std::span<const uint8_t> data) override {
+        if (mClosed) return false;
+        mLink->ToServer({Packet::Kind::Data, mState->Due(), ch, {data.begin(), data.end()}});
+        return true;
     }
 
     void Disconnect() override {
         if (mClosed) return;
         mClosed = true;
         mLink->clientOpen = false;
-        mLink->toServer.push_back({Packet::Kind::Close, mState->Due(), Channel::Reliable, {}});
+        mLink->ToServer({Packet::Kind::Close, mState->Due(), Channel::Reliable, {}});
     }
 
     void Flush() override {}
@@ -195,23 +240,23 @@ std::unique_ptr<ServerTransport> MemoryNetwork::Listen(uint16_t port) {
     return s;
 }
 
-std::unique_ptr<ClientTransport> MemoryNetwork::Connect(uint16_t port) {
+std::unique_ptr<ClientTransport> MemoryNetwork::Connect(uint16_t port, std::string source) {
     auto link = std::make_shared<Link>();
+    link->source = std::move(source);
     auto it = mState->listeners.find(port);
     if (it == mState->listeners.end()) {
         link->serverOpen = false;
         link->toClient.push_back({Packet::Kind::Close, mState->Due() + 1, Channel::Reliable, {}});
     } else {
-        link->toServer.push_back({Packet::Kind::Open, mState->Due(), Channel::Reliable, {}});
-        it->second->Accept(link);
+        it->second->Accept(link, {Packet::Kind::Open, mState->Due(), Channel::Reliable, {}});
     }
     return std::make_unique<MemoryClient>(mState, link);
 }
 
-TransportFactory MemoryNetwork::Factory() {
+TransportFactory MemoryNetwork::Factory(std::string source) {
     // The factory refers to this network, which outlives every client of a test or harness.
     MemoryNetwork* self = this;
-    return [self](const std::string&, uint16_t port) { return self->Connect(port); };
+    return [self, source](const std::string&, uint16_t port) { return self->Connect(port, source); };
 }
 
 }  // namespace engine::net

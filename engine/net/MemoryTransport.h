@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/net/Transport.h"
 
@@ -22,9 +23,10 @@ public:
     uint32_t LatencyFrames() const;
     // Null when the port is taken.
     std::unique_ptr<ServerTransport> Listen(uint16_t port);
-    // A client transport; with nobody listening the client sees Disconnected after a step.
-    std::unique_ptr<ClientTransport> Connect(uint16_t port);
-    TransportFactory Factory();
+    // A client transport; with nobody listening the client sees Disconnected after a step. The
+    // server sees `source` as the client's address.
+    std::unique_ptr<ClientTransport> Connect(uint16_t port, std::string source = "memory");
+    TransportFactory Factory(std::string source = "memory");
     // Advances the network one frame.
     void Step();
     uint64_t Frame() const;

@@ -26,12 +26,16 @@ public:
     virtual ~ServerTransport() = default;
     // Next event, or false when none is waiting. Never blocks.
     virtual bool Poll(TransportEvent& out) = 0;
-    virtual void Send(ConnectionId c, Channel ch, std::span<const uint8_t> data) = 0;
+    // False when the packet was not taken (the connection is gone, or the packet is over the
+    // transport's size bound): the caller logs it.
+    virtual bool Send(ConnectionId c, Channel ch, std::span<const uint8_t> data) = 0;
     // Ends a connection; its Disconnected event is not reported back.
     virtual void Disconnect(ConnectionId c) = 0;
     // Packets queued towards the connection and not yet taken by it (the outgoing backlog).
     virtual size_t Backlog(ConnectionId c) const = 0;
     virtual void Flush() = 0;
+    // The host a connection comes from (no port), for limits that must outlast one connection.
+    virtual std::string PeerAddress(ConnectionId c) const = 0;
 };
 
 // The client's side: one connection to one server.
@@ -39,7 +43,7 @@ class ClientTransport {
 public:
     virtual ~ClientTransport() = default;
     virtual bool Poll(TransportEvent& out) = 0;
-    virtual void Send(Channel ch, std::span<const uint8_t> data) = 0;
+    virtual bool Send(Channel ch, std::span<const uint8_t> data) = 0;
     virtual void Disconnect() = 0;
     virtual void Flush() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,5 +80,72 @@ private:
     size_t mPos = 0;
     bool mOk = true;
 };
+
+// The small readers and writers every message goes through, inline: the relay runs them for each
+// field of each packet.
+
+inline void WireWriter::VarU(uint64_t v) {
+    while (v >= 0x80) {
+        mBuf.push_back(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    mBuf.push_back(static_cast<uint8_t>(v));
+}
+
+inline void WireWriter::U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) mBuf.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+inline bool WireReader::Need(size_t n) {
+    if (!mOk || mData.size() - mPos < n) {
+        mOk = false;
+        return false;
+    }
+    return true;
+}
+
+inline uint8_t WireReader::U8() {
+    if (!Need(1)) return 0;
+    return mData[mPos++];
+}
+
+inline bool WireReader::Bool() {
+    uint8_t b = U8();
+    if (b > 1) mOk = false;
+    return b == 1;
+}
+
+inline uint64_t WireReader::VarU() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        if (!Need(1)) return 0;
+        uint8_t b = mData[mPos++];
+        if (shift == 63 && b > 1) break;  // more than 64 bits
+        v |= static_cast<uint64_t>(b & 0x7f) << shift;
+        if (!(b & 0x80)) return v;
+    }
+    mOk = false;
+    return 0;
+}
+
+inline int64_t WireReader::VarI() {
+    uint64_t u = VarU();
+    return static_cast<int64_t>(u >> 1) ^ -static_cast<int64_t>(u & 1);
+}
+
+inline int32_t WireReader::Narrow32(int64_t v) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        mOk = false;
+        return 0;
+    }
+    return static_cast<int32_t>(v);
+}
+
+inline uint32_t WireReader::U32() {
+    if (!Need(4)) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(mData[mPos++]) << (8 * i);
+    return v;
+}
 
 }  // namespace engine::net

@@ -1,6 +1,7 @@
 // Contacts of a step: read from Bullet's manifolds, compared with those of the last step, and
 // delivered as trigger and collision callbacks.
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "engine/core/Behaviour.h"
@@ -10,24 +11,37 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/detail/ShapeDistance.h"
 
 namespace engine {
 namespace {
 
-// A pair begins when its shapes touch; it then lasts while Bullet keeps contact points for it
-// (within its contact-breaking distance), so resting contacts do not flicker.
+// A pair begins when its shapes touch; it then lasts while they stay within Bullet's
+// contact-breaking distance (contact points kept for solid pairs, the measured distance for
+// trigger pairs), so resting contacts do not flicker.
 constexpr float kTouchDistance = 1e-3f;
+
+bool IsTrigger(const BodyTag* tag) {
+    return tag && tag->trigger;
+}
 
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
-    FilteringDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld::Impl& impl)
+    FilteringDispatcher(btCollisionConfiguration* configuration, PhysicsWorld::Impl& impl)
         : btCollisionDispatcher(configuration), mImpl(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        // Trigger pairs make no contact points: FindTriggerTouches measures them.
+        if (IsTrigger(TagOf(a)) || IsTrigger(TagOf(b))) return false;
         return btCollisionDispatcher::needsCollision(a, b) && mImpl.Pairable(a, b);
+    }
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        mImpl.FindTriggerTouches(*pairs);
     }
 
 private:
-    const PhysicsWorld::Impl& mImpl;
+    PhysicsWorld::Impl& mImpl;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -76,6 +90,11 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &configuration);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(btVector3(0, 0, 0));
+    // Moved objects are paired once per step in the broadphase's own pass, not on every move.
+    broadphase.m_deferedcollide = true;
+    // Objects of their own are kept asleep and their bounds pushed by Sync when they move; Bullet
+    // updates only the bodies' bounds.
+    world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -83,98 +102,160 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& b : bodies) Leave(*b);
 }
 
-Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* object, int childIndex) const {
+ColliderRecord* PhysicsWorld::Impl::ResolveRecord(const btCollisionObject* object, int childIndex) const {
     const BodyTag* tag = TagOf(object);
     if (!tag) return nullptr;
-    if (const ColliderRecord* c = tag->AsCollider()) return c->simulated ? c->collider : nullptr;
+    if (ColliderRecord* c = tag->AsCollider()) return c->simulated ? c : nullptr;
     const BodyRecord* body = tag->AsBody();
-    if (childIndex >= 0 && childIndex < int(body->children.size()))
-        return body->children[childIndex]->collider;
-    return body->children.size() == 1 ? body->children.front()->collider : nullptr;
+    if (childIndex >= 0 && childIndex < int(body->children.size())) return body->children[childIndex];
+    return body->children.size() == 1 ? body->children.front() : nullptr;
+}
+
+Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* object, int childIndex) const {
+    ColliderRecord* record = ResolveRecord(object, childIndex);
+    return record ? record->collider : nullptr;
 }
 
 bool PhysicsWorld::Impl::Pairable(const btCollisionObject* a, const btCollisionObject* b,
                                   bool checkLayers) const {
     const BodyTag* ta = TagOf(a);
     const BodyTag* tb = TagOf(b);
-    if (!ta || !tb) return false;
-    auto describe = [](const BodyTag& tag, const BodyRecord*& body, GameObject*& object, bool& scenery) {
-        if (const ColliderRecord* c = tag.AsCollider()) {
-            body = c->owner;
-            object = &c->Object();
-            scenery = !c->IsTrigger() && (!c->owner || c->collider->shape() == ColliderShape::Mesh);
-            return true;
-        }
-        body = tag.AsBody();
-        object = &body->Object();
-        scenery = false;
-        return !body->children.empty();
-    };
-    const BodyRecord *bodyA, *bodyB;
-    GameObject *objectA, *objectB;
-    bool sceneryA, sceneryB;
-    if (!describe(*ta, bodyA, objectA, sceneryA) || !describe(*tb, bodyB, objectB, sceneryB)) return false;
-    if ((bodyA && bodyA == bodyB) || objectA == objectB || (sceneryA && sceneryB)) return false;
-    return !checkLayers || owner.LayersCollide(objectA->layer(), objectB->layer());
+    if (!ta || !tb || !ta->object || !tb->object) return false;
+    // A body without solid colliders has nothing to touch with.
+    if ((ta->kind == BodyTag::Kind::Body && ta->body->children.empty()) ||
+        (tb->kind == BodyTag::Kind::Body && tb->body->children.empty()))
+        return false;
+    if ((ta->body && ta->body == tb->body) || ta->object == tb->object || (ta->scenery && tb->scenery))
+        return false;
+    return !checkLayers || owner.LayersCollide(ta->object->layer(), tb->object->layer());
 }
 
 void PhysicsWorld::Impl::DropContactsOf(const Collider& c) {
     int id = c.GetInstanceID();
-    std::erase_if(contacts, [id](const auto& entry) { return entry.first.a == id || entry.first.b == id; });
+    std::erase_if(contacts, [id](const Contact& entry) { return entry.key.a == id || entry.key.b == id; });
+}
+
+void PhysicsWorld::Impl::FindTriggerTouches(btOverlappingPairCache& pairs) {
+    const bool relative =
+        dispatcher->getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
+    btBroadphasePairArray& array = pairs.getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
+        const BodyTag* ta = TagOf(a);
+        const BodyTag* tb = TagOf(b);
+        if (!IsTrigger(ta) && !IsTrigger(tb)) continue;
+        if (!Pairable(a, b)) continue;
+        // As far apart as Bullet would keep contact points for them.
+        float breaking = relative ? std::min(ta->breaking, tb->breaking) : float(gContactBreakingThreshold);
+        const btBroadphaseProxy* pa = array[i].m_pProxy0;
+        const btBroadphaseProxy* pb = array[i].m_pProxy1;
+        btVector3 reach(breaking, breaking, breaking);
+        if (!TestAabbAgainstAabb2(pa->m_aabbMin - reach, pa->m_aabbMax + reach, pb->m_aabbMin, pb->m_aabbMax))
+            continue;
+        // A trigger is always an object of its own; the other side may be a body of several colliders.
+        if (!IsTrigger(ta)) std::swap(a, b), std::swap(ta, tb);
+        ColliderRecord& trigger = *ta->AsCollider();
+        AddTriggerTouches(trigger, a->getWorldTransform(), *b, breaking);
+    }
+}
+
+void PhysicsWorld::Impl::AddTriggerTouches(ColliderRecord& a, const btTransform& poseA,
+                                           const btCollisionObject& objectB, float breaking) {
+    auto touch = [&](ColliderRecord& b, const btTransform& poseB) {
+        btScalar d = SurfaceDistance(*a.shape, poseA, *b.shape, poseB, breaking);
+        if (!(d < breaking)) return;
+        int ia = a.collider->GetInstanceID(), ib = b.collider->GetInstanceID();
+        bool swap = ib < ia;
+        touches.push_back({{std::min(ia, ib), std::max(ia, ib)},
+                           swap ? &b : &a,
+                           swap ? &a : &b,
+                           true,
+                           false,
+                           float(d),
+                           {}});
+    };
+    const BodyTag* tag = TagOf(&objectB);
+    if (ColliderRecord* b = tag->AsCollider()) {
+        if (b->simulated && b->shape) touch(*b, objectB.getWorldTransform());
+        return;
+    }
+    const BodyRecord& body = *tag->AsBody();
+    if (body.direct) {
+        touch(*body.children.front(), objectB.getWorldTransform());
+        return;
+    }
+    for (size_t i = 0; i < body.children.size(); ++i)
+        touch(*body.children[i], objectB.getWorldTransform() * body.compound->getChildTransform(int(i)));
 }
 
 void PhysicsWorld::Impl::UpdateContacts() {
-    struct Found {
-        Collider *a, *b;
-        bool trigger;
-        float nearest;
-        std::vector<ContactPoint> points;
-    };
-    std::map<ContactKey, Found> found;
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0 || !Pairable(m->getBody0(), m->getBody1())) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            Collider* c0 = Resolve(m->getBody0(), p.m_index0);
-            Collider* c1 = Resolve(m->getBody1(), p.m_index1);
+            ColliderRecord* c0 = ResolveRecord(m->getBody0(), p.m_index0);
+            ColliderRecord* c1 = ResolveRecord(m->getBody1(), p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            bool swap = c1->GetInstanceID() < c0->GetInstanceID();
-            ContactKey key{std::min(c0->GetInstanceID(), c1->GetInstanceID()),
-                           std::max(c0->GetInstanceID(), c1->GetInstanceID())};
-            auto [it, added] =
-                found.try_emplace(key, Found{swap ? c1 : c0, swap ? c0 : c1, false, 1e30f, {}});
-            Found& f = it->second;
-            f.trigger = f.trigger || Find(*c0)->IsTrigger() || Find(*c1)->IsTrigger();
-            f.nearest = std::min(f.nearest, float(p.getDistance()));
+            int i0 = c0->collider->GetInstanceID(), i1 = c1->collider->GetInstanceID();
+            bool swap = i1 < i0;
             // Bullet's normal points from body 1 to body 0; ours from b to a.
             Vector3 normal = FromBt(p.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
             Vector3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-            f.points.push_back({point, normal, float(p.getDistance())});
+            touches.push_back({{std::min(i0, i1), std::max(i0, i1)},
+                               swap ? c1 : c0,
+                               swap ? c0 : c1,
+                               c0->IsTrigger() || c1->IsTrigger(),
+                               true,
+                               float(p.getDistance()),
+                               {point, normal, float(p.getDistance())}});
         }
     }
+    // Points of one pair stay in the order Bullet gave them.
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
-    auto velocityOf = [this](Collider& c) {
-        Rigidbody* rb = c.attachedRigidbody();
-        BodyRecord* record = rb ? Find(*rb) : nullptr;
-        return record && record->simulated ? record->stepStartVelocity : Vector3::Zero();
+    auto velocityOf = [](const ColliderRecord& c) {
+        return c.owner && c.owner->simulated ? c.owner->stepStartVelocity : Vector3::Zero();
     };
-    std::map<ContactKey, ContactState> next;
-    for (auto& [key, f] : found) {
-        bool was = contacts.count(key) > 0;
-        if (!was && f.nearest > kTouchDistance) continue;
-        ContactState state{Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger};
-        next.emplace(key, state);
-        if (!was) events.push_back({state, true, std::move(f.points), velocityOf(*f.a), velocityOf(*f.b)});
+    std::vector<Contact> next;
+    next.reserve(contacts.size() + 8);
+    auto previous = contacts.begin();
+    auto leftBefore = [&](ContactKey key) {
+        // Pairs of the last step that come before key and are gone: triggers report their exit.
+        for (; previous != contacts.end() && previous->key < key; ++previous)
+            if (previous->state.trigger) events.push_back({previous->state, false, {}, {}, {}});
+    };
+    for (size_t i = 0; i < touches.size();) {
+        size_t end = i;
+        bool trigger = false;
+        float nearest = 1e30f;
+        for (; end < touches.size() && touches[end].key == touches[i].key; ++end) {
+            trigger = trigger || touches[end].trigger;
+            nearest = std::min(nearest, touches[end].distance);
+        }
+        const Touch& first = touches[i];
+        leftBefore(first.key);
+        bool was = previous != contacts.end() && previous->key == first.key;
+        if (was) ++previous;
+        if (was || nearest <= kTouchDistance) {
+            ContactState state{Ref<Collider>(first.a->collider), Ref<Collider>(first.b->collider), trigger};
+            next.push_back({first.key, state});
+            if (!was) {
+                std::vector<ContactPoint> points;
+                for (size_t k = i; k < end; ++k)
+                    if (touches[k].hasPoint) points.push_back(touches[k].point);
+                events.push_back(
+                    {state, true, std::move(points), velocityOf(*first.a), velocityOf(*first.b)});
+            }
+        }
+        i = end;
     }
-    for (auto& [key, state] : contacts)
-        if (!next.count(key) && state.trigger) events.push_back({state, false, {}, {}, {}});
+    leftBefore(ContactKey{INT_MAX, INT_MAX});
     contacts = std::move(next);
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return ContactKey{x.pair.a.InstanceId(), x.pair.b.InstanceId()} <
-               ContactKey{y.pair.a.InstanceId(), y.pair.b.InstanceId()};
-    });
+    touches.clear();
 }
 
 void PhysicsWorld::Impl::DeliverContacts() {

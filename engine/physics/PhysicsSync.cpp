@@ -36,8 +36,48 @@ btTransform BodyPose(const Rigidbody& rb) {
     return btTransform(ToBt(rb.transform().rotation()), ToBt(rb.transform().position()));
 }
 
+// Pose of a collider in its body's space. On the body's own object it is the scaled centre exactly,
+// not a round trip through world space that differs in the last bits as the body turns.
+btTransform LocalPose(const Collider& c, const Rigidbody& rb) {
+    if (&c.gameObject() == &rb.gameObject())
+        return btTransform(btQuaternion::getIdentity(),
+                           ToBt(Vector3::Scale(c.center(), c.transform().lossyScale())));
+    return BodyPose(rb).inverse() * ColliderPose(c);
+}
+
+// Whether a child's pose moved beyond the rounding of the world-space round trip.
+bool Moved(const btTransform& a, const btTransform& b) {
+    constexpr btScalar kSlop = 1e-5f;
+    return (a.getOrigin() - b.getOrigin()).length2() > kSlop * kSlop ||
+           btFabs(btFabs(a.getRotation().dot(b.getRotation())) - 1) > kSlop;
+}
+
 bool InWorld(const btCollisionObject* object) {
     return object && object->getBroadphaseHandle();
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().isZero() && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+bool RotationFrozen(const Rigidbody& rb) {
+    using namespace RigidbodyConstraints;
+    return (rb.constraints() & FreezeRotation) == FreezeRotation;
+}
+
+float BreakingDistance(const btCollisionShape* shape) {
+    return shape ? float(shape->getContactBreakingThreshold(gContactBreakingThreshold)) : 0.0f;
+}
+
+// A compound's inertia: that of the box around its children (Bullet's own approximation), so a
+// body keeps its inertia whether its one child is wrapped in a compound or not.
+btVector3 BoxInertia(const btCollisionShape& shape, const btTransform& local, float mass) {
+    btVector3 min, max;
+    shape.getAabb(local, min, max);
+    btVector3 size = max - min;
+    return btVector3(size.y() * size.y() + size.z() * size.z(), size.x() * size.x() + size.z() * size.z(),
+                     size.x() * size.x() + size.y() * size.y()) *
+           (mass / btScalar(12));
 }
 
 std::unique_ptr<btCollisionShape> BuildCapsule(const CapsuleCollider& c, Vector3 scale) {
@@ -65,6 +105,9 @@ bool BodyRecord::Kinematic() const {
 }
 GameObject& BodyRecord::Object() const {
     return rigidbody->gameObject();
+}
+btTransform BodyRecord::ShapePose(const btTransform& objectPose) const {
+    return direct ? objectPose * offset : objectPose;
 }
 
 btTransform ColliderPose(const Collider& c) {
@@ -117,15 +160,16 @@ void PhysicsWorld::Impl::Sync(bool forStep, float dt) {
     for (auto& body : bodies)
         if (body->simulated && body->dirty) RebuildBody(*body);
     for (auto& body : bodies) {
-        if (!body->simulated || !body->body) continue;
+        if (!body->simulated) continue;
         if (forStep) {
             ApplyInput(*body, dt);
             continue;
         }
+        if (!body->body) continue;
         // A query between steps sees moved transforms as they stand.
         Transform& t = body->rigidbody->transform();
         if (t.position() != body->writtenPosition || t.rotation() != body->writtenRotation) {
-            body->body->setCenterOfMassTransform(BodyPose(*body->rigidbody));
+            body->body->setCenterOfMassTransform(body->ShapePose(BodyPose(*body->rigidbody)));
             body->body->setInterpolationWorldTransform(body->body->getWorldTransform());
             body->writtenPosition = t.position();
             body->writtenRotation = t.rotation();
@@ -144,6 +188,8 @@ void PhysicsWorld::Impl::SyncBodies(bool forStep, float dt) {
         if (!record->simulated || record->builtMass != rb.mass() ||
             record->builtKinematic != rb.isKinematic())
             record->dirty = true;
+        // An offset shape turns about the object's origin only as a compound can.
+        if (record->direct && !IsIdentity(record->offset) && !RotationFrozen(rb)) record->dirty = true;
         record->simulated = true;
     }
 }
@@ -156,8 +202,7 @@ void PhysicsWorld::Impl::SyncColliders() {
             if (record.simulated) Leave(record);
             continue;
         }
-        Rigidbody* rb = c.attachedRigidbody();
-        BodyRecord* owner = rb ? Find(*rb) : nullptr;
+        BodyRecord* owner = AttachedBody(record);
         if (owner && !owner->simulated) owner = nullptr;
         ColliderRecord::Key key = KeyOf(c);
         BodyRecord* compound = owner && !key.trigger && key.shape != ColliderShape::Mesh ? owner : nullptr;
@@ -169,11 +214,14 @@ void PhysicsWorld::Impl::SyncColliders() {
             PushStandalonePose(record);
         } else if (record.body && record.body->body && !record.body->dirty) {
             // A child collider may move relative to its body (an animated child object).
-            btTransform local = BodyPose(*record.body->rigidbody).inverse() * ColliderPose(c);
+            btTransform local = LocalPose(c, *record.body->rigidbody);
+            if (record.body->direct) {
+                if (Moved(record.body->offset, local)) record.body->dirty = true;
+                continue;
+            }
+            // Only a real move: a changed child makes Bullet drop the body's contact points.
             auto* shape = record.body->compound.get();
-            const btTransform& current = shape->getChildTransform(record.childIndex);
-            if (!(current.getOrigin() == local.getOrigin()) ||
-                !(current.getRotation() == local.getRotation()))
+            if (Moved(shape->getChildTransform(record.childIndex), local))
                 shape->updateChildTransform(record.childIndex, local, true);
         }
     }
@@ -205,6 +253,11 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* com
     record.body = compound;
     record.owner = owner;
     record.simulated = true;
+    record.tag.object = &record.Object();
+    record.tag.body = owner;
+    record.tag.trigger = key.trigger;
+    record.tag.scenery = !key.trigger && (!owner || key.shape == ColliderShape::Mesh);
+    record.tag.breaking = BreakingDistance(record.shape.get());
     if (compound || !record.shape) return;
 
     record.object = std::make_unique<btCollisionObject>();
@@ -214,7 +267,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* com
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
-    object.setActivationState(DISABLE_DEACTIVATION);
+    // Asleep: Bullet leaves its bounds alone (PushStandalonePose moves them) and never simulates it.
+    object.setActivationState(ISLAND_SLEEPING);
     object.setRestitution(key.bounciness);
     object.setFriction(key.friction);
     record.pushed = ColliderPose(*record.collider);
@@ -239,22 +293,43 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     for (auto& c : colliders)
         if (c->simulated && c->body == &record && c->shape) record.children.push_back(c.get());
 
+    bool kinematic = rb.isKinematic();
     btTransform pose = BodyPose(rb);
+    record.builtMass = rb.mass();
+    record.builtKinematic = kinematic;
+    record.writtenPosition = rb.transform().position();
+    record.writtenRotation = rb.transform().rotation();
+    record.dirty = false;
+    record.tag.object = &record.Object();
+    record.tag.body = &record;
+    record.direct = false;
+    record.offset = btTransform::getIdentity();
+    // A kinematic body of triggers alone touches nothing and is moved by its transform: Bullet
+    // needs no body for it.
+    if (kinematic && record.children.empty()) return;
+
     record.compound = std::make_unique<btCompoundShape>(true, int(record.children.size()));
     for (size_t i = 0; i < record.children.size(); ++i) {
         record.children[i]->childIndex = int(i);
-        record.compound->addChildShape(pose.inverse() * ColliderPose(*record.children[i]->collider),
+        record.compound->addChildShape(LocalPose(*record.children[i]->collider, rb),
                                        record.children[i]->shape.get());
     }
+    if (record.children.size() == 1) {
+        btTransform local = record.compound->getChildTransform(0);
+        record.direct = IsIdentity(local) || RotationFrozen(rb);
+        if (record.direct) record.offset = local;
+    }
     if (!record.empty) record.empty = std::make_unique<btEmptyShape>();
-    btCollisionShape* shape =
-        record.children.empty() ? static_cast<btCollisionShape*>(record.empty.get()) : record.compound.get();
-    bool kinematic = rb.isKinematic();
+    btCollisionShape* shape = record.children.empty() ? static_cast<btCollisionShape*>(record.empty.get())
+                              : record.direct         ? record.children.front()->shape.get()
+                                                      : record.compound.get();
     float mass = std::max(rb.mass(), 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
         if (record.children.empty())
             inertia = btVector3(1, 1, 1) * (0.4f * mass);
+        else if (record.direct)
+            inertia = BoxInertia(*shape, btTransform::getIdentity(), mass);
         else
             record.compound->calculateLocalInertia(mass, inertia);
     }
@@ -267,8 +342,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     record.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *record.body;
     body.setUserPointer(&record.tag);
-    body.setWorldTransform(pose);
-    body.setInterpolationWorldTransform(pose);
+    body.setWorldTransform(record.ShapePose(pose));
+    body.setInterpolationWorldTransform(record.ShapePose(pose));
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setActivationState(DISABLE_DEACTIVATION);
@@ -280,21 +355,16 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
         body.setCcdMotionThreshold(radius * 0.5f);
         body.setCcdSweptSphereRadius(radius * 0.4f);
     }
+    record.tag.breaking = BreakingDistance(shape);
     world->addRigidBody(&body);
     if (!kinematic) {
         body.setLinearVelocity(ToBt(rb.mVelocity));
         body.setAngularVelocity(ToBt(rb.mAngularVelocity));
     }
-    record.builtMass = rb.mass();
-    record.builtKinematic = kinematic;
-    record.writtenPosition = rb.transform().position();
-    record.writtenRotation = rb.transform().rotation();
-    record.dirty = false;
 }
 
 void PhysicsWorld::Impl::ApplyInput(BodyRecord& record, float dt) {
     Rigidbody& rb = *record.rigidbody;
-    btRigidBody& body = *record.body;
     Transform& t = rb.transform();
     bool moved = rb.mHasMovePosition || rb.mHasMoveRotation;
     if (moved) {
@@ -302,8 +372,16 @@ void PhysicsWorld::Impl::ApplyInput(BodyRecord& record, float dt) {
                                  rb.mHasMoveRotation ? rb.mMoveRotation : t.rotation());
         rb.mHasMovePosition = rb.mHasMoveRotation = false;
     }
+    if (!record.body) {
+        record.writtenPosition = t.position();
+        record.writtenRotation = t.rotation();
+        rb.mForce = rb.mTorque = rb.mAcceleration = rb.mAngularAccel = rb.mDeltaVelocity =
+            rb.mDeltaAngular = {};
+        return;
+    }
+    btRigidBody& body = *record.body;
     bool teleported = t.position() != record.writtenPosition || t.rotation() != record.writtenRotation;
-    btTransform pose = BodyPose(rb);
+    btTransform pose = record.ShapePose(BodyPose(rb));
     if (record.builtKinematic) {
         // Bullet derives a kinematic body's velocity from its last pose: a MovePosition sweeps and
         // pushes, a moved transform jumps.
@@ -351,7 +429,8 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
         if (!record->simulated || !InWorld(record->body.get()) || record->builtKinematic) continue;
         btRigidBody& body = *record->body;
         Rigidbody& rb = *record->rigidbody;
-        const btTransform& pose = body.getWorldTransform();
+        const btTransform pose =
+            record->direct ? body.getWorldTransform() * record->offset.inverse() : body.getWorldTransform();
         Transform& t = rb.transform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         record->writtenPosition = t.position();
@@ -395,6 +474,21 @@ void PhysicsWorld::Impl::Leave(BodyRecord& record) {
 ColliderRecord* PhysicsWorld::Impl::Find(const Collider& c) const {
     auto it = colliderIndex.find(&c);
     return it == colliderIndex.end() ? nullptr : it->second;
+}
+
+BodyRecord* PhysicsWorld::Impl::AttachedBody(ColliderRecord& record) const {
+    const Transform* t = &record.collider->transform();
+    bool same = record.attachedRevision == bodiesRevision;
+    size_t depth = 0;
+    for (; same && t; t = t->parent(), ++depth)
+        same = depth < record.attachedChain.size() && record.attachedChain[depth] == t;
+    if (same && depth == record.attachedChain.size()) return record.attachedRecord;
+    record.attachedChain.clear();
+    for (t = &record.collider->transform(); t; t = t->parent()) record.attachedChain.push_back(t);
+    record.attachedRevision = bodiesRevision;
+    Rigidbody* rb = record.collider->attachedRigidbody();
+    record.attachedRecord = rb ? Find(*rb) : nullptr;
+    return record.attachedRecord;
 }
 
 BodyRecord* PhysicsWorld::Impl::Find(const Rigidbody& r) const {

@@ -73,6 +73,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
     auto record = std::make_unique<BodyRecord>(body);
+    ++mImpl->bodiesRevision;
     mImpl->bodyIndex[&body] = record.get();
     mImpl->bodies.push_back(std::move(record));
 }
@@ -80,6 +81,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 void PhysicsWorld::Unregister(Rigidbody& body) {
     BodyRecord* record = mImpl->Find(body);
     if (!record) return;
+    ++mImpl->bodiesRevision;
     mImpl->Leave(*record);
     mImpl->bodyIndex.erase(&body);
     std::erase_if(mImpl->bodies, [record](const auto& r) { return r.get() == record; });

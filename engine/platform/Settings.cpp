@@ -1,40 +1,73 @@
 #include "engine/platform/Settings.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-Settings::Settings(std::filesystem::path file) : mFile(std::move(file)) {
+Settings::Settings(std::filesystem::path file, FileCalls* calls) : mFile(std::move(file)), mCalls(calls) {
     Load();
 }
 
 void Settings::Load() {
-    std::ifstream in(mFile);
-    if (!in) return;
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Settings: unreadable settings file {0}, starting empty", mFile.string());
+    std::error_code ec;
+    const auto status = std::filesystem::status(mFile, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;  // first run
+    if (ec || status.type() != std::filesystem::file_type::regular) {
+        Log::Error("Settings: {0} is not a readable file ({1}), starting with defaults", mFile.string(),
+                   ec ? ec.message() : "not a regular file");
         return;
     }
-    for (auto& [key, entry] : doc.items()) {
-        if (!entry.is_object() || !entry.contains("t") || !entry.contains("v")) continue;
-        const std::string kind = entry["t"].is_string() ? entry["t"].get<std::string>() : "";
-        const auto& v = entry["v"];
-        if (kind == "i" && v.is_number_integer())
-            mValues[key] = v.get<int>();
-        else if (kind == "f" && v.is_number())
-            mValues[key] = v.get<float>();
-        else if (kind == "s" && v.is_string())
-            mValues[key] = v.get<std::string>();
+    std::ifstream in(mFile, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        Log::Error("Settings: cannot read {0}: {1}, starting with defaults", mFile.string(),
+                   std::strerror(errno));
+        return;
     }
+    if (!Parse(text))
+        Log::Error("Settings: unreadable settings file {0}, starting with defaults", mFile.string());
 }
 
-void Settings::Save() const {
-    if (mFile.empty()) return;
+bool Settings::Parse(std::string_view text) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
+    std::map<std::string, Value, std::less<>> values;
+    for (auto& [key, entry] : doc.items()) {
+        if (!entry.is_object() || !entry.contains("t") || !entry.contains("v")) continue;
+        const auto& kind = entry["t"];
+        const auto& v = entry["v"];
+        if (kind == "i" && v.is_number_integer()) {
+            // Positive numbers read as unsigned, negative ones as signed; either may be too wide.
+            const bool fits = v.is_number_unsigned()
+                                  ? v.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
+                                  : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                        v.get<int64_t>() <= std::numeric_limits<int>::max();
+            if (fits)
+                values[key] = v.is_number_unsigned() ? static_cast<int>(v.get<uint64_t>())
+                                                     : static_cast<int>(v.get<int64_t>());
+        } else if (kind == "f" && v.is_number()) {
+            const double d = v.get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                values[key] = static_cast<float>(d);
+        } else if (kind == "s" && v.is_string()) {
+            values[key] = v.get<std::string>();
+        }
+    }
+    mValues = std::move(values);
+    return true;
+}
+
+std::string Settings::Text() const {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : mValues) {
         if (auto i = std::get_if<int>(&value))
@@ -44,21 +77,19 @@ void Settings::Save() const {
         else
             doc[key] = {{"t", "s"}, {"v", std::get<std::string>(value)}};
     }
+    // A key or string that is not UTF-8 is written with replacement characters, not thrown over.
+    return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool Settings::Save() const {
+    if (mFile.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(mFile.parent_path(), ec);
-    // Write a sibling file and rename it over the old one, so a crash never leaves half a file.
-    auto temp = mFile;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(1);
-        if (!out) {
-            Log::Error("Settings: cannot write {0}", temp.string());
-            return;
-        }
+    if (auto error = ReplaceFile(mFile, Text(), 0600, mCalls)) {
+        Log::Error("Settings: {0}; the file keeps its earlier settings", *error);
+        return false;
     }
-    std::filesystem::rename(temp, mFile, ec);
-    if (ec) Log::Error("Settings: cannot replace {0}: {1}", mFile.string(), ec.message());
+    return true;
 }
 
 int Settings::GetInt(std::string_view key, int fallback) const {
@@ -107,7 +138,6 @@ void Settings::DeleteKey(std::string_view key) {
         Save();
     }
 }
-
 
 std::filesystem::path Settings::DefaultDataDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

@@ -20,6 +20,8 @@
 #include <typeinfo>
 
 #include "engine/proto/Fields.h"
+#include "engine/proto/detail/Encoder.h"
+#include "engine/proto/detail/FieldOrder.h"
 #include "engine/proto/detail/Wire.h"
 
 namespace engine::proto {
@@ -58,35 +60,8 @@ std::string FormatError(const DecodeContext& c, std::string_view record);
 
 template <class T>
 bool DecodeMessage(Reader& r, T& out, DecodeContext& c);
-template <class T>
-void EncodeMessage(Writer& w, const T& v);
 
 // ---- scalars -------------------------------------------------------------------------------------
-
-template <class V, Kind K>
-constexpr WireType ScalarWire() {
-    constexpr Kind k = ScalarKindOf<V, K>();
-    if constexpr (k == Kind::Float) return kFixed32;
-    if constexpr (k == Kind::Double) return kFixed64;
-    if constexpr (k == Kind::String || k == Kind::Bytes) return kLen;
-    return kVarint;
-}
-
-template <class V>
-std::int64_t ToInt64(const V& v) {
-    if constexpr (std::is_enum_v<V>)
-        return static_cast<std::int64_t>(static_cast<std::underlying_type_t<V>>(v));
-    else
-        return static_cast<std::int64_t>(v);
-}
-
-template <class V>
-std::uint64_t ToUInt64(const V& v) {
-    if constexpr (std::is_enum_v<V>)
-        return static_cast<std::uint64_t>(static_cast<std::underlying_type_t<V>>(v));
-    else
-        return static_cast<std::uint64_t>(v);
-}
 
 template <class V, class I>
 V FromInt(I x) {
@@ -96,42 +71,6 @@ V FromInt(I x) {
         return x != 0;
     else
         return static_cast<V>(x);
-}
-
-template <class V, Kind K>
-bool ScalarIsZero(const V& v) {
-    constexpr Kind k = ScalarKindOf<V, K>();
-    if constexpr (k == Kind::String || k == Kind::Bytes)
-        return v.empty();
-    else
-        return v == V{};
-}
-
-template <class V, Kind K>
-void WriteScalar(Writer& w, std::uint32_t no, const V& v) {
-    constexpr Kind k = ScalarKindOf<V, K>();
-    if constexpr (k == Kind::String || k == Kind::Bytes) {
-        w.LenField(no, std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
-    } else if constexpr (k == Kind::Float) {
-        w.Tag(no, kFixed32);
-        w.Fixed32(std::bit_cast<std::uint32_t>(static_cast<float>(v)));
-    } else if constexpr (k == Kind::Double) {
-        w.Tag(no, kFixed64);
-        w.Fixed64(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
-    } else {
-        w.Tag(no, kVarint);
-        if constexpr (k == Kind::Int32 || k == Kind::Enum)
-            w.Varint(
-                static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(ToInt64(v)))));
-        else if constexpr (k == Kind::Int64)
-            w.Varint(static_cast<std::uint64_t>(ToInt64(v)));
-        else if constexpr (k == Kind::UInt32)
-            w.Varint(static_cast<std::uint32_t>(ToUInt64(v)));
-        else if constexpr (k == Kind::UInt64)
-            w.Varint(ToUInt64(v));
-        else if constexpr (k == Kind::Bool)
-            w.Varint(v ? 1u : 0u);
-    }
 }
 
 // One value of wire type ScalarWire<V, K>() (already checked by the caller).
@@ -191,13 +130,6 @@ bool ReadNested(Reader& r, std::uint32_t wt, T& out, DecodeContext& c) {
     return ok;
 }
 
-template <class T>
-void WriteNested(Writer& w, std::uint32_t no, const T& v) {
-    std::size_t start = w.BeginNested(no);
-    EncodeMessage(w, v);
-    w.EndNested(start);
-}
-
 template <class V, Kind K>
 struct ValueIO {
     static constexpr Shape S = ShapeOf<V>();
@@ -207,28 +139,6 @@ struct ValueIO {
         else
             return kLen;
     }();
-
-    // Whether a singular member (or a map key/value) holding v is left out.
-    static bool IsEmpty(const V& v) {
-        if constexpr (S == Shape::Scalar)
-            return ScalarIsZero<V, K>(v);
-        else if constexpr (S == Shape::Record)
-            return false;  // a record held by value is never null: always written
-        else
-            return !v;
-    }
-
-    static void Write(Writer& w, std::uint32_t no, const V& v) {
-        if constexpr (S == Shape::Scalar) {
-            WriteScalar<V, K>(w, no, v);
-        } else if constexpr (S == Shape::Record) {
-            WriteNested(w, no, v);
-        } else if constexpr (S == Shape::Nullable) {
-            if (v) WriteNested(w, no, *v);
-        } else {
-            if (v) WritePolymorphic(w, no, *v);
-        }
-    }
 
     static bool Read(Reader& r, std::uint32_t wt, V& v, DecodeContext& c) {
         if constexpr (S == Shape::Scalar) {
@@ -247,30 +157,6 @@ struct ValueIO {
         } else {
             return ReadPolymorphic(r, wt, v, c);
         }
-    }
-
-    // The base message holds exactly one field: the subtype's number, the subtype's own fields inside.
-    template <class B>
-    static void WritePolymorphic(Writer& w, std::uint32_t no, const B& obj) {
-        static_assert(std::is_polymorphic_v<B>, "a polymorphic base needs a virtual member");
-        constexpr auto& subs = SubtypeTable<B>::Value;
-        std::apply(
-            [&](const auto&... sub) {
-                (void)((typeid(obj) == typeid(typename std::decay_t<decltype(sub)>::Type) &&
-                        (WritePolymorphicAs<typename std::decay_t<decltype(sub)>::Type>(w, no, sub.Number,
-                                                                                        obj),
-                         true)) ||
-                       ...);
-            },
-            subs.Items);
-        // A subtype missing from the table is not written at all (there is no number for it).
-    }
-
-    template <class Sub, class B>
-    static void WritePolymorphicAs(Writer& w, std::uint32_t no, std::uint32_t subNo, const B& obj) {
-        std::size_t start = w.BeginNested(no);
-        WriteNested(w, subNo, static_cast<const Sub&>(obj));
-        w.EndNested(start);
     }
 
     static bool ReadPolymorphic(Reader& r, std::uint32_t wt, V& v, DecodeContext& c) {
@@ -341,6 +227,63 @@ bool ReadPacked(Reader& r, std::vector<E>& out, DecodeContext& c) {
     return true;
 }
 
+// Whether the next field of r has this tag; if so r moves past it.
+inline bool NextTagIs(Reader& r, const TagBytes& tag) {
+    if (static_cast<std::size_t>(r.End - r.P) <= tag.Size) return false;
+    if (tag.Size == 1 ? *r.P != tag.Bytes[0] : std::memcmp(r.P, tag.Bytes, tag.Size) != 0) return false;
+    r.P += tag.Size;
+    return true;
+}
+
+// r stands at the value of a list element: read it and every element of the same field straight
+// after it (a list is written as one run of fields).
+template <class E, Kind K>
+bool ReadScalarRun(Reader& r, const TagBytes& tag, std::vector<E>& out, DecodeContext& c) {
+    constexpr WireType wire = ScalarWire<E, K>();
+    if constexpr (wire == kFixed32 || wire == kFixed64) {
+        // Fixed-width elements sit at a fixed stride: count the run, size the list once, copy.
+        constexpr std::ptrdiff_t width = wire == kFixed32 ? 4 : 8;
+        const std::ptrdiff_t stride = width + static_cast<std::ptrdiff_t>(tag.Size);
+        const char* p = r.P;
+        std::size_t count = 0;
+        while (r.End - p >= width) {
+            ++count;
+            const char* next = p + width;
+            if (r.End - next < static_cast<std::ptrdiff_t>(tag.Size) ||
+                std::memcmp(next, tag.Bytes, tag.Size) != 0)
+                break;
+            p += stride;
+        }
+        if (count == 0) return Fail(c, wire == kFixed32 ? "truncated fixed32" : "truncated fixed64");
+        if (!c.Charge(count * sizeof(E))) return Fail(c, "decoded size over the memory cap");
+        std::size_t base = out.size();
+        out.resize(base + count);
+        E* dst = out.data() + base;
+        p = r.P;
+        for (std::size_t i = 0; i < count; ++i, p += stride) {
+            if constexpr (wire == kFixed32) {
+                std::uint32_t bits;
+                std::memcpy(&bits, p, 4);
+                dst[i] = static_cast<E>(std::bit_cast<float>(bits));
+            } else {
+                std::uint64_t bits;
+                std::memcpy(&bits, p, 8);
+                dst[i] = static_cast<E>(std::bit_cast<double>(bits));
+            }
+        }
+        r.P = p - tag.Size;
+        return true;
+    } else {
+        do {
+            if (!c.Charge(sizeof(E))) return Fail(c, "decoded size over the memory cap");
+            E value{};
+            if (!ReadScalarValue<E, K>(r, value, c)) return false;
+            out.push_back(std::move(value));
+        } while (NextTagIs(r, tag));
+        return true;
+    }
+}
+
 // r stands at the first element's length: count this element and the later ones of the same field.
 template <class L>
 void ReserveList(const Reader& r, std::uint32_t number, L& list, const DecodeContext& c) {
@@ -390,6 +333,9 @@ bool DecodeField(const F& f, Reader& r, std::uint32_t wt, T& obj, DecodeContext&
             if (wt == kLen) return ReadPacked<E, K>(r, m, c);  // packed lists written by others
         }
         if (wt != IO::Wire) return Fail(c, "wire type mismatch");
+        if constexpr (IO::S == Shape::Scalar && !std::is_same_v<E, bool>) {
+            return ReadScalarRun<E, K>(r, MakeTag(f.Number, IO::Wire), m, c);
+        }
         if (!c.Charge(sizeof(E))) return Fail(c, "decoded size over the memory cap");
         if constexpr (std::is_same_v<E, bool>) {
             bool b = false;
@@ -408,79 +354,6 @@ bool DecodeField(const F& f, Reader& r, std::uint32_t wt, T& obj, DecodeContext&
         return ValueIO<M, K>::Read(r, wt, m, c);
     }
 }
-
-// An empty string whose member defaults to another text is written as "": left out, a reader would
-// bring the default back. A member that defaults to "" is left out when empty.
-template <class F, class M>
-bool EmptyDiffersFromDefault(const M& m) {
-    using C = typename F::Class;
-    if constexpr (std::is_same_v<M, std::string> && std::is_default_constructible_v<C>) {
-        static const C kDefaults{};
-        return m.empty() && !(kDefaults.*(F::Member)).empty();
-    } else {
-        return false;
-    }
-}
-
-template <class F, class T>
-void EncodeField(const F& f, const T& obj, Writer& w) {
-    using M = typename F::Type;
-    constexpr Kind K = F::ScalarKind;
-    const auto& m = obj.*(F::Member);
-    if constexpr (IsMapMember<M>) {
-        using KeyIO = ValueIO<typename MapTraits<M>::Key, Kind::Auto>;
-        using ValIO = ValueIO<typename MapTraits<M>::Mapped, K>;
-        for (const auto& entry : m) {
-            std::size_t start = w.BeginNested(f.Number);
-            if (!KeyIO::IsEmpty(entry.first)) KeyIO::Write(w, 1, entry.first);
-            if (!ValIO::IsEmpty(entry.second)) ValIO::Write(w, 2, entry.second);
-            w.EndNested(start);
-        }
-    } else if constexpr (IsRepeatedMember<M>) {
-        using E = typename M::value_type;
-        for (auto&& e : m) ValueIO<E, K>::Write(w, f.Number, static_cast<const E&>(e));  // never packed
-    } else {
-        if constexpr (!std::is_same_v<typename F::Omitted, NoOmit>) {
-            if (f.HasOmit) {
-                if (m == f.OmitValue) return;
-                ValueIO<M, K>::Write(w, f.Number, m);
-                return;
-            }
-        }
-        if (ValueIO<M, K>::IsEmpty(m) && !EmptyDiffersFromDefault<F>(m)) return;
-        ValueIO<M, K>::Write(w, f.Number, m);
-    }
-}
-
-// Field number -> index in the table: a dense array for small numbers, a scan for the rest.
-template <class T>
-struct FieldIndex {
-    static constexpr auto& Table = FieldTable<T>::Value;
-    static constexpr std::size_t N = std::remove_cvref_t<decltype(Table)>::Size;
-    static constexpr std::array<std::uint32_t, N> Numbers =
-        std::apply([](const auto&... f) { return std::array<std::uint32_t, N>{f.Number...}; }, Table.Items);
-    static constexpr std::array<std::string_view, N> Names =
-        std::apply([](const auto&... f) { return std::array<std::string_view, N>{f.Name...}; }, Table.Items);
-    static constexpr std::uint32_t DenseMax = [] {
-        std::uint32_t m = 0;
-        for (auto n : Numbers)
-            if (n <= 255 && n > m) m = n;
-        return m;
-    }();
-    static constexpr std::array<std::int16_t, DenseMax + 1> Dense = [] {
-        std::array<std::int16_t, DenseMax + 1> d{};
-        for (auto& x : d) x = -1;
-        for (std::size_t i = 0; i < N; ++i)
-            if (Numbers[i] <= DenseMax) d[Numbers[i]] = static_cast<std::int16_t>(i);
-        return d;
-    }();
-    static int Find(std::uint64_t number) {
-        if (number <= DenseMax) return Dense[number];
-        for (std::size_t i = 0; i < N; ++i)
-            if (Numbers[i] == number) return static_cast<int>(i);
-        return -1;
-    }
-};
 
 template <class T, std::size_t... I>
 bool DispatchField(int index, Reader& r, std::uint32_t wt, T& out, DecodeContext& c,
@@ -519,33 +392,6 @@ bool DecodeMessage(Reader& r, T& out, DecodeContext& c) {
     return true;
 }
 
-// Fields are written in ascending number, whatever order the table lists them in.
-template <class T>
-struct WriteOrder {
-    static constexpr auto Value = [] {
-        constexpr std::size_t n = FieldIndex<T>::N;
-        std::array<std::size_t, n> order{};
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        for (std::size_t i = 1; i < n; ++i)  // insertion sort: stable, and tables come nearly sorted
-            for (std::size_t j = i;
-                 j > 0 && FieldIndex<T>::Numbers[order[j]] < FieldIndex<T>::Numbers[order[j - 1]]; --j)
-                std::swap(order[j], order[j - 1]);
-        return order;
-    }();
-};
-
-template <class T, std::size_t... I>
-void EncodeFields(Writer& w, const T& v, std::index_sequence<I...>) {
-    constexpr auto& table = FieldTable<T>::Value;
-    (void)table;
-    (EncodeField(std::get<WriteOrder<T>::Value[I]>(table.Items), v, w), ...);
-}
-
-template <class T>
-void EncodeMessage(Writer& w, const T& v) {
-    EncodeFields(w, v, std::make_index_sequence<FieldIndex<T>::N>{});
-}
-
 // A one-field record around a holder, so that pointers (also to polymorphic bases) can be copied.
 template <class H>
 struct Box {
@@ -560,8 +406,13 @@ struct Box {
 // Appends the encoding of v to out.
 template <Record T>
 void EncodeTo(const T& v, std::string& out) {
-    detail::Writer w{out};
-    detail::EncodeMessage(w, v);
+    detail::SizeCache sizes;
+    std::size_t size = detail::SizeMessage(v, sizes);
+    std::size_t start = out.size();
+    out.resize(start + size + detail::Out::kSlack);
+    detail::Out w{out.data() + start, sizes};
+    detail::WriteMessage(w, v);
+    out.resize(start + size);
 }
 
 template <Record T>
@@ -613,9 +464,13 @@ T DeepCopy(const T& v) {
 // Deep copy of a record or polymorphic object held by pointer (Clone of a payload base).
 template <class H>
 requires detail::Holder<H>::Value H DeepCopy(const H& holder) {
-    std::string bytes;
-    detail::Writer w{bytes};
-    detail::ValueIO<H, Kind::Auto>::Write(w, 1, holder);
+    using IO = detail::FieldIO<1, H, Kind::Auto>;
+    detail::SizeCache sizes;
+    std::size_t size = IO::Size(holder, sizes);
+    std::string bytes(size + detail::Out::kSlack, '\0');
+    detail::Out w{bytes.data(), sizes};
+    IO::Write(w, holder);
+    bytes.resize(size);
     detail::Box<H> copy;
     DecodeOptions unlimited{SIZE_MAX, INT_MAX, SIZE_MAX};
     (void)Decode(bytes, copy, unlimited);

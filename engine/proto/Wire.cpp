@@ -1,4 +1,4 @@
-// The slow paths of engine/proto/detail/Wire.h, over protozero's varint coding.
+// The slow path of engine/proto/detail/Wire.h, over protozero's varint decoding.
 #include <protozero/exception.hpp>
 #include <protozero/varint.hpp>
 
@@ -16,24 +16,6 @@ bool DecodeVarintSlow(const char*& p, const char* end, std::uint64_t& out) noexc
         // Truncated or longer than ten bytes.
         return false;
     }
-}
-
-void AppendVarintSlow(std::string& out, std::uint64_t value) {
-    char buffer[protozero::max_varint_length];
-    int n = protozero::write_varint(buffer, value);
-    out.append(buffer, static_cast<std::size_t>(n));
-}
-
-std::size_t VarintSize(std::uint64_t value) noexcept {
-    return static_cast<std::size_t>(protozero::length_of_varint(value));
-}
-
-void Writer::WidenLength(std::size_t start, std::size_t len) {
-    char buffer[protozero::max_varint_length];
-    int n = protozero::write_varint(buffer, len);
-    // One byte was reserved at start - 1; make room for the rest.
-    Out.insert(start, static_cast<std::size_t>(n - 1), '\0');
-    std::memcpy(&Out[start - 1], buffer, static_cast<std::size_t>(n));
 }
 
 }  // namespace engine::proto::detail

@@ -1,17 +1,19 @@
 // tumbleroo-server: the local peer of the client. HTTP (configuration and bundles), the realtime
-// service with the game server as its custom-operation handler, and chat, all on one loop. SIGTERM
-// or SIGINT stops it cleanly: the loops end, the accounts are saved, the sockets close.
+// service with the game server as its custom-operation handler, and chat, all on one loop. Password
+// hashes and account commits run on worker threads, so the loop never waits for them. SIGTERM or
+// SIGINT stops it cleanly: the loop ends, the commits under way finish, the sockets close.
 #include <sodium.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "engine/net/EnetTransport.h"
 #include "server/chat/ChatServer.h"
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
     app.add_option("--realtime-port", realtimePort, "Realtime service UDP port");
     app.add_option("--chat-port", chatPort, "Chat service UDP port");
     app.add_option("--data", data,
-                   "Accounts file (JSON, written atomically, mode 0600); memory only when absent");
+                   "Data directory (accounts.sqlite; an accounts.json found there is imported once); "
+                   "memory only when absent");
     app.add_option("--bind", bind, "Address every service binds to");
     app.add_option("--secret-file", secretFile, "File holding the session token secret (>= 32 bytes)");
     app.add_option(
@@ -101,16 +104,29 @@ int main(int argc, char** argv) {
         std::cerr << "tumbleroo-server: " << error << " (new accounts start empty)\n";
 
     tumbleroo::server::GameServerSettings settings;
-    settings.dataFile = data;
+    settings.dataDirectory = data;
     if (!TokenSecret(secretFile, settings.tokenSecret, error)) {
         std::cerr << "tumbleroo-server: " << error << "\n";
         return 1;
     }
+    if (!data.empty() && std::filesystem::is_regular_file(data)) {
+        std::cerr << "tumbleroo-server: --data names a directory now; put " << data
+                  << " into one as accounts.json to import it\n";
+        return 1;
+    }
     tumbleroo::server::GameServer game(std::move(tables), seed, settings, WallSeconds, log);
-    if (!game.Load(error)) {
+    if (!game.Open(error)) {
         std::cerr << "tumbleroo-server: " << error << "\n";
         return 1;
     }
+    // Destroyed before the game server (whose store their jobs write), after the loop: the commits
+    // still queued then finish; their replies have nobody left to go to.
+    engine::net::SocketWait wait;
+    tumbleroo::server::ThreadWorkers hashes(std::max(2u, std::thread::hardware_concurrency() / 2));
+    tumbleroo::server::ThreadWorkers commits(1);
+    hashes.OnFinished([&wait] { wait.Wake(); });
+    commits.OnFinished([&wait] { wait.Wake(); });
+    game.UseWorkers(hashes, commits);
 
     tumbleroo::server::HttpSettings httpSettings;
     httpSettings.publicHost = publicHost;
@@ -136,19 +152,21 @@ int main(int argc, char** argv) {
               << engine::net::EnetBoundPort(*realtimeTransport) << ", chat "
               << engine::net::EnetBoundPort(*chatTransport) << std::endl;
 
-    uint64_t lastSave = SteadyMs();
+    // The loop sleeps on the sockets: a datagram wakes it at once. While anyone is connected the
+    // nap is short, since it bounds how late the services' timers and ENet's own resends and pings
+    // run; with nobody connected only the room time-to-live remains. Finished hashes and commits
+    // wake it through the workers.
+    wait.Watch(*realtimeTransport);
+    wait.Watch(*chatTransport);
+    constexpr uint32_t kConnectedNapMs = 50, kIdleNapMs = 500;
     while (!gStop) {
         realtime.Service();
         chat.Service();
-        if (SteadyMs() - lastSave > 2000) {
-            if (!game.SaveIfDirty(error)) std::cerr << "tumbleroo-server: " << error << "\n";
-            lastSave = SteadyMs();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        bool anyone = realtime.ConnectionCount() + chat.ConnectionCount() > 0;
+        wait.Wait(anyone ? kConnectedNapMs : kIdleNapMs);
     }
     http.Stop();
-    const bool saved = game.Save(error);
-    if (!saved) std::cerr << "tumbleroo-server: " << error << "\n";
+    realtime.SetGameServerHandler(nullptr);
     std::cout << "tumbleroo-server: stopped" << std::endl;
-    return saved ? 0 : 1;
+    return 0;
 }

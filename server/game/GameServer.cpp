@@ -1,13 +1,10 @@
 #include "server/game/GameServer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <limits>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
-#include "engine/proto/Json.h"
+#include "server/game/AccountImport.h"
+#include "server/game/DataDirectory.h"
 #include "server/game/GameServerCalls.h"
 
 namespace tumbleroo::server {
@@ -23,7 +20,8 @@ GameServer::GameServer(GameTables tables, SeedData seed, GameServerSettings sett
       mNow(std::move(nowSec)),
       mLog(std::move(log)),
       mTokens(mSettings.tokenSecret, mSettings.tokenLifetimeSec),
-      mConnectionLimiter(mSettings.attemptsPerConnection, mSettings.limitWindowSec),
+      mSourceLimiter(mSettings.attemptsPerSource, mSettings.limitWindowSec),
+      mPairLimiter(mSettings.failuresPerSource, mSettings.limitWindowSec),
       mAccountLimiter(mSettings.failuresPerAccount, mSettings.limitWindowSec),
       mRandom(mSettings.seed ? mSettings.seed : std::random_device{}()) {}
 
@@ -31,17 +29,128 @@ void GameServer::Log(LogLevel level, const std::string& text) const {
     if (mLog) mLog(level, text);
 }
 
-// One flat switch: every request goes to its handler; 1 to 3 are the only ones an unbound connection
-// may make. Pushes (23-25) are server to client only, so a client sending one is refused like any
-// unknown code.
+void GameServer::UseWorkers(Workers& hashes, Workers& commits) {
+    mHashWorkers = &hashes;
+    mStoreWorkers = &commits;
+}
+
+// A request waits behind an earlier one of its connection that is still hashing or committing, so
+// every request sees what the previous one left and the replies keep the order of the requests.
 void GameServer::OnOperation(::server::realtime::RealtimeServer& server,
                              const ::server::realtime::OperationContext& ctx, uint8_t code,
                              const engine::net::ParamTable& params) {
-    Call c{server, ctx.connection, code, params, nullptr};
+    mServer = &server;
+    Connection& connection = mConnections[ctx.connection];
+    if (!connection.busy) return Handle(ctx, code, params);
+    Queued queued{ctx, code, {}, {}};
+    if (connection.queued.size() >= mSettings.maxQueuedRequests)
+        queued.error = Errors::kServerBusy;
+    else
+        queued.params = params;
+    connection.queued.push_back(std::move(queued));
+}
+
+void GameServer::OnService(::server::realtime::RealtimeServer& server) {
+    mServer = &server;
+    mHashWorkers->RunCompletions();
+    if (mStoreWorkers != mHashWorkers) mStoreWorkers->RunCompletions();
+}
+
+void GameServer::Resume(engine::net::ConnectionId id) {
+    for (;;) {
+        auto it = mConnections.find(id);
+        if (it == mConnections.end() || it->second.busy || it->second.queued.empty()) return;
+        Queued next = std::move(it->second.queued.front());
+        it->second.queued.pop_front();
+        if (!next.error.empty()) {
+            Reply r;
+            r.code = next.code;
+            r.returnCode = 1;
+            r.debugMessage = next.error;
+            Send(id, {r});
+            continue;
+        }
+        Handle(next.ctx, next.code, next.params);
+    }
+}
+
+void GameServer::Handle(const ::server::realtime::OperationContext& ctx, uint8_t code,
+                        const engine::net::ParamTable& params) {
+    Call c{ctx.connection, ctx.address, code, params, nullptr, {}};
     if (auto it = mBound.find(ctx.connection); it != mBound.end()) {
         auto found = mAccounts.find(it->second);
         if (found != mAccounts.end()) c.account = found->second.get();
     }
+    Dispatch(c);
+    if (c.deferred) {
+        mConnections[ctx.connection].busy = true;
+        return;
+    }
+    Finish(c);
+}
+
+void GameServer::Finish(Call& c, std::function<void()> committed) {
+    std::string record = mStore && c.account ? EncodeAccount(*c.account) : std::string();
+    auto last = c.account ? mCommitted.find(c.account->Name) : mCommitted.end();
+    if (!mStore || !c.account || (last != mCommitted.end() && last->second == record)) {
+        if (committed) committed();
+        Send(c.connection, c.replies);
+        if (auto it = mConnections.find(c.connection); it != mConnections.end()) it->second.busy = false;
+        return;
+    }
+    const std::string name = c.account->Name;
+    mConnections[c.connection].busy = true;
+    ++mCommitting[name];
+    auto result = std::make_shared<std::pair<bool, std::string>>(false, "");
+    std::vector<StoredAccount> rows{{name, c.account->Data->UserID, record}};
+    AccountStore* store = mStore.get();
+    mStoreWorkers->Submit(
+        [store, rows = std::move(rows), result] { result->first = store->Put(rows, result->second); },
+        [this, result, name, record = std::move(record), connection = c.connection, code = c.code,
+         replies = std::move(c.replies), committed = std::move(committed)]() mutable {
+            auto account = mAccounts.find(name);
+            auto last = mCommitted.find(name);
+            if (result->first) {
+                mCommitted[name] = std::move(record);
+                if (committed && mConnections.count(connection)) committed();
+                Send(connection, replies);
+            } else {
+                Log(LogLevel::Error, "game server: an account change was not kept: " + result->second);
+                // What was not kept did not happen: the account goes back to its last commit.
+                std::string ignored;
+                if (account != mAccounts.end() && last != mCommitted.end()) {
+                    Account before;
+                    if (DecodeAccount(last->second, before, ignored)) *account->second = std::move(before);
+                } else if (account != mAccounts.end()) {
+                    mAccounts.erase(account);
+                }
+                Reply r;
+                r.code = code;
+                r.returnCode = 1;
+                r.debugMessage = Errors::kServerError;
+                Send(connection, {r});
+            }
+            if (--mCommitting[name] == 0) {
+                mCommitting.erase(name);
+                auto waiting = mAfterCommit.extract(name);
+                if (!waiting.empty())
+                    for (auto& next : waiting.mapped()) next();
+            }
+            if (auto it = mConnections.find(connection); it != mConnections.end()) it->second.busy = false;
+            Resume(connection);
+        });
+}
+
+void GameServer::Send(engine::net::ConnectionId connection, const std::vector<Reply>& replies) {
+    if (!mServer) return;
+    for (const auto& r : replies) mServer->SendOperationResponse(connection, r);
+}
+
+// One flat switch: every request goes to its handler; 1 to 3 are the only ones an unbound connection
+// may make. Pushes (23-25) are server to client only, so a client sending one is refused like any
+// unknown code.
+void GameServer::Dispatch(Call& c) {
+    const uint8_t code = c.code;
     const auto op = static_cast<EOpCode>(code);
     if (!game::IsRequest(op)) {
         Fail(c, Errors::kUnknownOperation);
@@ -105,26 +214,36 @@ void GameServer::OnOperation(::server::realtime::RealtimeServer& server,
     } catch (const std::exception& e) {
         // Our own fault, not the client's: logged without the request, answered, and the server goes on.
         Log(LogLevel::Error, "game server: operation " + std::to_string(code) + " failed: " + e.what());
+        c.replies.clear();
         Fail(c, Errors::kServerError);
     }
 }
 
 void GameServer::OnConnectionClosed(engine::net::ConnectionId connection) {
     auto it = mBound.find(connection);
+    mConnections.erase(connection);
     if (it == mBound.end()) return;
     auto online = mOnline.find(it->second);
     if (online != mOnline.end() && online->second == connection) mOnline.erase(online);
     mBound.erase(it);
-    mConnectionLimiter.Forget("c" + std::to_string(connection));
 }
 
 void GameServer::OnRefusedOperation(::server::realtime::RealtimeServer& server,
                                     const ::server::realtime::OperationContext& ctx, uint8_t code,
                                     ::server::realtime::RefusedOperation why) {
+    mServer = &server;
+    const std::string error = why == ::server::realtime::RefusedOperation::Reserved
+                                  ? Errors::kUnknownOperation
+                                  : Errors::kMalformed;
+    Connection& connection = mConnections[ctx.connection];
+    if (connection.busy) {
+        connection.queued.push_back(Queued{ctx, code, {}, error});
+        return;
+    }
     const engine::net::ParamTable none;
-    Call c{server, ctx.connection, code, none, nullptr};
-    Fail(c, why == ::server::realtime::RefusedOperation::Reserved ? Errors::kUnknownOperation
-                                                                  : Errors::kMalformed);
+    Call c{ctx.connection, ctx.address, code, none, nullptr, {}};
+    Fail(c, error);
+    Send(c.connection, c.replies);
 }
 
 void GameServer::Fail(Call& c, const std::string& error) {
@@ -132,25 +251,24 @@ void GameServer::Fail(Call& c, const std::string& error) {
     r.code = c.code;
     r.returnCode = 1;
     r.debugMessage = error;
-    c.server.SendOperationResponse(c.connection, r);
+    c.replies.push_back(std::move(r));
 }
 
 void GameServer::Ok(Call& c) {
     Reply r;
     r.code = c.code;
-    c.server.SendOperationResponse(c.connection, r);
+    c.replies.push_back(std::move(r));
 }
 
 void GameServer::Push(Call& c, const Changed& changed) {
     if (!c.account) return;
-    mDirty = true;
     auto send = [&](EOpCode code, const auto& record) {
         Reply r;
         r.code = static_cast<uint8_t>(code);
         const std::string bytes = engine::proto::Encode(record);
         r.parameters[static_cast<uint8_t>(game::EOpCodeKey::Data)] =
             engine::net::Bytes(bytes.begin(), bytes.end());
-        c.server.SendOperationResponse(c.connection, r);
+        c.replies.push_back(std::move(r));
     };
     const auto& data = *c.account->Data;
     if (changed.attrib) send(EOpCode::PushUserAttribCmd, *data.Attrib);
@@ -167,13 +285,14 @@ void GameServer::Bind(engine::net::ConnectionId connection, Account& account) {
     mOnline[account.Name] = connection;
 }
 
-Account* GameServer::NewAccount(const std::string& name, std::string hash) {
+Account* GameServer::NewAccount(const std::string& name, std::string hash, int32_t userId) {
     auto account = std::make_unique<Account>();
     account->Name = name;
     account->PasswordHash = std::move(hash);
     auto& data = *account->Data;
     data.Account = name;
-    data.UserID = mNextUserId++;
+    data.UserID = userId;
+    mNextUserId = std::max<int64_t>(mNextUserId, int64_t{userId} + 1);
     auto& attrib = *data.Attrib;
     attrib.Name = name;
     attrib.Avatar = mSeed.avatar;
@@ -194,7 +313,6 @@ Account* GameServer::NewAccount(const std::string& name, std::string hash) {
     }
     Account* raw = account.get();
     mAccounts[name] = std::move(account);
-    mDirty = true;
     return raw;
 }
 
@@ -203,60 +321,39 @@ const Account* GameServer::Find(const std::string& name) const {
     return it == mAccounts.end() ? nullptr : it->second.get();
 }
 
-bool GameServer::Load(std::string& error) {
-    if (mSettings.dataFile.empty()) return true;
-    std::ifstream in(mSettings.dataFile, std::ios::binary);
-    if (!in) return true;  // first run
-    std::stringstream text;
-    text << in.rdbuf();
-    AccountFile file;
-    if (!engine::proto::FromJson(text.str(), file, error)) {
-        error = mSettings.dataFile.string() + ": " + error;
+// Counted in 64 bits and checked, so a store that already holds the largest id refuses new accounts
+// instead of wrapping into ids that are taken.
+std::optional<int32_t> GameServer::NextUserId() const {
+    if (mNextUserId < 1 || mNextUserId > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(mNextUserId);
+}
+
+bool GameServer::Open(std::string& error, const std::string& vfs) {
+    if (mSettings.dataDirectory.empty()) return true;
+    if (!PrepareDataDirectory(mSettings.dataDirectory, error)) return false;
+    mStore = AccountStore::Open(mSettings.dataDirectory / "accounts.sqlite", error, vfs);
+    if (!mStore) return false;
+    size_t imported = 0;
+    std::string note;
+    if (!ImportAccountFile(mSettings.dataDirectory / "accounts.json", *mStore, imported, error, note))
         return false;
-    }
+    if (!note.empty()) Log(LogLevel::Warning, "game server: " + note);
+    if (imported) Log(LogLevel::Info, "game server: imported " + std::to_string(imported) + " accounts");
+    std::vector<Account> accounts;
+    std::vector<std::string> skipped;
+    if (!mStore->LoadAll(accounts, skipped, error)) return false;
+    for (const auto& why : skipped) Log(LogLevel::Warning, "game server: stored account skipped: " + why);
     mAccounts.clear();
     mBound.clear();
     mOnline.clear();
-    for (auto& account : file.Accounts) {
-        if (account.Name.empty() || !account.Data) continue;
-        mNextUserId = std::max(mNextUserId, account.Data->UserID + 1);
+    mCommitted.clear();
+    for (auto& account : accounts) {
+        mNextUserId = std::max<int64_t>(mNextUserId, int64_t{account.Data->UserID} + 1);
         std::string name = account.Name;
+        mCommitted[name] = EncodeAccount(account);
         mAccounts[name] = std::make_unique<Account>(std::move(account));
     }
-    mDirty = false;
     return true;
-}
-
-// Written beside the target and renamed over it, so a crash leaves the old file or the new one,
-// never half of one; created 0600 because it holds the password hashes.
-bool GameServer::Save(std::string& error) {
-    if (mSettings.dataFile.empty()) return true;
-    AccountFile file;
-    for (const auto& [name, account] : mAccounts) file.Accounts.push_back(*account);
-    const std::string text = engine::proto::ToJson(file);
-    const std::string temp = mSettings.dataFile.string() + ".tmp";
-    const mode_t old = ::umask(077);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    ::umask(old);
-    if (!f) {
-        error = temp + ": cannot be written";
-        return false;
-    }
-    ::fchmod(fileno(f), 0600);
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    std::fclose(f);
-    if (!written || !flushed || std::rename(temp.c_str(), mSettings.dataFile.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = mSettings.dataFile.string() + ": cannot be written";
-        return false;
-    }
-    mDirty = false;
-    return true;
-}
-
-bool GameServer::SaveIfDirty(std::string& error) {
-    return !mDirty || Save(error);
 }
 
 }  // namespace tumbleroo::server

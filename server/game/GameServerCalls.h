@@ -13,12 +13,13 @@ inline constexpr const char* kNotLoggedIn = "请先登录";
 inline constexpr const char* kMalformed = "请求数据错误";
 inline constexpr const char* kAccountTaken = "账号已存在";
 inline constexpr const char* kBadAccountName = "账号须为1到32个字母、数字或下划线";
-inline constexpr const char* kBadPassword = "密码长度须为4到64个字符";
+inline constexpr const char* kBadPassword = "密码长度须为5到64个字符";
 inline constexpr const char* kWrongLogin = "账号或密码错误";
 inline constexpr const char* kTooManyAttempts = "尝试次数过多，请稍后再试";
 inline constexpr const char* kReconnectRefused = "登录已失效，请重新登录";
 inline constexpr const char* kServerFull = "服务器账号已满";
 inline constexpr const char* kServerError = "服务器内部错误";
+inline constexpr const char* kServerBusy = "服务器繁忙，请稍后再试";
 inline constexpr const char* kNoSuchPlayer = "玩家不存在";
 inline constexpr const char* kBadName = "名字不能为空且不超过32字节";
 inline constexpr const char* kNoSuchItem = "物品不存在";
@@ -75,7 +76,7 @@ void GameServer::Ok(Call& c, const T& record, const std::string& token) {
     r.parameters[static_cast<uint8_t>(game::EOpCodeKey::Data)] =
         engine::net::Bytes(bytes.begin(), bytes.end());
     if (!token.empty()) r.parameters[kSessionTokenKey] = token;
-    c.server.SendOperationResponse(c.connection, r);
+    c.replies.push_back(std::move(r));
 }
 
 }  // namespace tumbleroo::server

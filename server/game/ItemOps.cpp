@@ -114,7 +114,6 @@ void GameServer::OnStartGame(Call& c) {
         return Fail(c, Errors::kNotAHero);
     Wear(bag, mTables, *hero, row->SubType);
     data.Attrib->Role = req.Role;
-    mDirty = true;
     Ok(c);
 }
 

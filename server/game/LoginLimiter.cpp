@@ -14,6 +14,11 @@ bool LoginLimiter::Allowed(const std::string& key, int64_t nowSec) {
     return times.size() < mMax;
 }
 
+bool LoginLimiter::Seen(const std::string& key, int64_t nowSec) {
+    Allowed(key, nowSec);  // lets go of what left the window
+    return mAttempts.count(key) > 0;
+}
+
 void LoginLimiter::Record(const std::string& key, int64_t nowSec) {
     auto& times = mAttempts[key];
     times.push_back(nowSec);

@@ -1,7 +1,5 @@
 #pragma once
-// Login and registration attempts per key (a connection, an account) in a sliding window. Every
-// attempt on a connection counts, since each costs a password hash; for an account only failures
-// count, so its owner is not locked out by a stranger's successful logins elsewhere.
+// Login and registration attempts per key (a source address, an account, both) in a sliding window.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -15,6 +13,8 @@ public:
 
     bool Allowed(const std::string& key, int64_t nowSec);
     void Record(const std::string& key, int64_t nowSec);
+    // Whether the key has an attempt inside the window.
+    bool Seen(const std::string& key, int64_t nowSec);
     void Forget(const std::string& key) { mAttempts.erase(key); }
 
 private:

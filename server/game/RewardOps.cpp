@@ -35,7 +35,6 @@ void GameServer::OnPickupTaskReward(Call& c) {
         tasks.FinTaskNum = SaturatingAdd(tasks.FinTaskNum, 1);
         changed = GrantAll(a, mTables, row->Rewards);
     }
-    mDirty = true;
     Ok(c);
     Push(c, changed);
 }
@@ -76,7 +75,6 @@ void GameServer::OnRewardLogin(Call& c) {
     const game::LoginBonus* row = mTables.LoginDay(req.Day);
     if (const char* error = Claim(*a.Login, row, req.Day)) return Fail(c, error);
     const Changed changed = row ? GrantAll(a, mTables, row->Rewards) : Changed{};
-    mDirty = true;
     Ok(c);
     Push(c, changed);
 }
@@ -89,7 +87,6 @@ void GameServer::OnRewardLoginCumulative(Call& c) {
     const game::LoginCumulative* row = mTables.CumulativeDay(req.Day);
     if (const char* error = Claim(*a.Cumulative, row, req.Day)) return Fail(c, error);
     const Changed changed = row ? GrantAll(a, mTables, row->Rewards) : Changed{};
-    mDirty = true;
     Ok(c);
     Push(c, changed);
 }

@@ -18,6 +18,7 @@ struct OperationContext {
     std::string nickname;
     std::string appId;
     std::string gameVersion;
+    std::string address;  // the host the connection comes from
 };
 
 // Why the service answered a custom operation itself instead of handing it on.
@@ -46,6 +47,9 @@ public:
     virtual void OnRoomCall(const RoomView& room, int32_t actor, int32_t viewId, const std::string& method,
                             const std::vector<engine::net::Value>& args) {}
     virtual void OnLeavingRoom(const RoomView& room, int32_t actor) {}
+    // Once per service of the realtime server, after its events: work the handler finished off
+    // the loop (password hashes, commits) is answered here.
+    virtual void OnService(RealtimeServer& server) {}
 };
 
 }  // namespace server::realtime

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "server/realtime/LobbyFilter.h"
+#include "server/realtime/PropertyRules.h"
 
 namespace server::realtime {
 
@@ -13,20 +14,20 @@ using namespace engine::net;
 
 namespace {
 
-OperationContext ContextOf(const RealtimeServer::Peer& p) {
-    return {p.id, p.userId, p.nickname, p.appId, p.gameVersion};
+OperationContext ContextOf(const RealtimeServer::Peer& p, const ServerTransport& transport) {
+    return {p.id, p.userId, p.nickname, p.appId, p.gameVersion, transport.PeerAddress(p.id)};
 }
 
 // The client pairs each reply with the oldest request of its code, so an operation the service will
 // not hand on is still answered, under its own code.
-void Refuse(RealtimeServer& server, GameServerHandler* handler, const RealtimeServer::Peer& p, uint8_t code,
+void Refuse(RealtimeServer& server, GameServerHandler* handler, const OperationContext& ctx, uint8_t code,
             RefusedOperation why) {
-    if (handler) return handler->OnRefusedOperation(server, ContextOf(p), code, why);
+    if (handler) return handler->OnRefusedOperation(server, ctx, code, why);
     OperationResponse resp;
     resp.code = code;
     resp.returnCode = ErrorCode::OperationInvalid;
     resp.debugMessage = "no game server";
-    server.SendOperationResponse(p.id, resp);
+    server.SendOperationResponse(ctx.connection, resp);
 }
 
 // An operation over the size limit from a greeted connection with the right cookie: its code is the
@@ -78,23 +79,42 @@ size_t RealtimeServer::CachedEntries(const std::string& room) const {
 
 // ---- sending ----
 
-void RealtimeServer::SendRaw(Peer& p, Msg m, const std::vector<uint8_t>& payload, Channel ch) {
-    if (p.kick) return;
+void RealtimeServer::BuildPacket(Msg m, std::span<const uint8_t> payload) {
+    mPacket.resize(kHeaderSize + payload.size());
+    mPacket[0] = static_cast<uint8_t>(m);
+    std::copy(payload.begin(), payload.end(), mPacket.begin() + kHeaderSize);
+}
+
+bool RealtimeServer::SendBuilt(Peer& p, Channel ch) {
+    if (p.kick) return false;
     if (mTransport.Backlog(p.id) >= mSettings.limits.maxOutgoingBacklog) {
         // A consumer that does not keep up is cut off rather than silently missing messages.
         ++mStats.slowConsumerKicks;
         p.kick = DisconnectCause::SlowConsumer;
-        return;
+        return false;
     }
-    WireWriter w = BeginPacket(m, p.guard.cookie);
-    std::vector<uint8_t> packet = w.Take();
-    packet.insert(packet.end(), payload.begin(), payload.end());
-    mTransport.Send(p.id, ch, packet);
+    uint32_t c = p.guard.cookie;
+    mPacket[1] = static_cast<uint8_t>(c);
+    mPacket[2] = static_cast<uint8_t>(c >> 8);
+    mPacket[3] = static_cast<uint8_t>(c >> 16);
+    mPacket[4] = static_cast<uint8_t>(c >> 24);
+    if (!mTransport.Send(p.id, ch, mPacket)) {
+        ++mStats.sendFailures;
+        Log(LogLevel::Error, fmt::format("RealtimeServer: could not send {} ({} bytes) to connection {}",
+                                         MsgName(static_cast<Msg>(mPacket[0])), mPacket.size(), p.id));
+        return false;
+    }
     ++mStats.relayed;
+    return true;
 }
 
-void RealtimeServer::Send(Peer& p, Msg m, const WireWriter& payload, Channel ch) {
-    SendRaw(p, m, payload.Data(), ch);
+bool RealtimeServer::SendRaw(Peer& p, Msg m, std::span<const uint8_t> payload, Channel ch) {
+    BuildPacket(m, payload);
+    return SendBuilt(p, ch);
+}
+
+bool RealtimeServer::Send(Peer& p, Msg m, const WireWriter& payload, Channel ch) {
+    return SendRaw(p, m, payload.Data(), ch);
 }
 
 void RealtimeServer::Fail(Peer& p, FailedOp op, int16_t code, const std::string& message) {
@@ -158,6 +178,7 @@ void RealtimeServer::Service() {
                 break;
             }
             case TransportEvent::Kind::Disconnected:
+                Log(LogLevel::Info, fmt::format("RealtimeServer: connection {} closed", ev.connection));
                 Drop(ev.connection);
                 break;
             case TransportEvent::Kind::Received: {
@@ -168,6 +189,7 @@ void RealtimeServer::Service() {
             }
         }
     }
+    if (mHandler) mHandler->OnService(*this);
     CheckTimers();
     ApplyKicks();
     for (const std::string& lobby : mDirtyLobbies)
@@ -225,10 +247,15 @@ void RealtimeServer::Bad(Peer& p, Msg m, const char* why) {
         fmt::format("RealtimeServer: dropped {} from connection {}: {}", MsgName(m), p.id, why));
 }
 
-void RealtimeServer::Unauthorised(Peer& p, Msg m, const char* why) {
+void RealtimeServer::Unauthorised(Peer& p, Msg m, std::string_view why) {
     ++mStats.unauthorised;
     Log(LogLevel::Warning,
         fmt::format("RealtimeServer: refused {} from connection {}: {}", MsgName(m), p.id, why));
+}
+
+void RealtimeServer::RefuseRequest(Peer& p, Msg m, const std::string& why) {
+    Unauthorised(p, m, why);
+    Fail(p, FailedOp::Other, ErrorCode::OperationInvalid, fmt::format("{} refused: {}", MsgName(m), why));
 }
 
 // The flat dispatch of client-to-server messages.
@@ -236,13 +263,15 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     if (data.size() > mSettings.limits.maxMessageBytes && OversizedOperation(p, data)) {
         ++mStats.oversized;
         Bad(p, Msg::Operation, "oversized");
-        return Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Oversized);
+        return Refuse(*this, mHandler, ContextOf(p, mTransport), data[kHeaderSize],
+                      RefusedOperation::Oversized);
     }
     uint8_t type = 0;
     uint32_t cookie = 0;
     switch (AdmitPacket(p.guard, mSettings.limits, mStats, Now(), data, static_cast<uint8_t>(Msg::Hello),
                         type, cookie)) {
         case Admit::Drop:
+            if (data.size() > mSettings.limits.maxMessageBytes) Oversized(p, data);
             return;
         case Admit::Flood:
             ++mStats.floodKicks;
@@ -260,7 +289,7 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
     if (ch == Channel::Unreliable && m != Msg::StateUpdate) {
         Bad(p, m, "on the unreliable channel");
         if (m == Msg::Operation && data.size() > kHeaderSize)
-            Refuse(*this, mHandler, p, data[kHeaderSize], RefusedOperation::Malformed);
+            Refuse(*this, mHandler, ContextOf(p, mTransport), data[kHeaderSize], RefusedOperation::Malformed);
         return;
     }
     switch (m) {
@@ -308,6 +337,29 @@ void RealtimeServer::OnPacket(Peer& p, Channel ch, const std::vector<uint8_t>& d
         default:
             ++mStats.badMessages;
             return;
+    }
+}
+
+// A request too large to read still gets an answer where its sender waits for one (custom
+// operations are answered before the gate, under their own code).
+void RealtimeServer::Oversized(Peer& p, std::span<const uint8_t> data) {
+    if (data.size() <= kHeaderSize) return;
+    uint32_t cookie = data[1] | data[2] << 8 | data[3] << 16 | static_cast<uint32_t>(data[4]) << 24;
+    if (!p.guard.greeted || cookie != p.guard.cookie) return;
+    auto m = static_cast<Msg>(data[0]);
+    const char* name = MsgName(m);
+    Log(LogLevel::Warning, fmt::format("RealtimeServer: dropped {} of {} bytes from connection {}: too large",
+                                       name ? name : "an unknown message", data.size(), p.id));
+    switch (m) {
+        case Msg::CreateRoom:
+            return Fail(p, FailedOp::CreateRoom, ErrorCode::OperationInvalid, "Request too large.");
+        case Msg::JoinRoom:
+            return Fail(p, FailedOp::JoinRoom, ErrorCode::OperationInvalid, "Request too large.");
+        case Msg::JoinRandomRoom:
+            return Fail(p, FailedOp::JoinRandomRoom, ErrorCode::OperationInvalid, "Request too large.");
+        default:
+            return Fail(p, FailedOp::Other, ErrorCode::OperationInvalid,
+                        fmt::format("{} too large", name ? name : "message"));
     }
 }
 
@@ -373,7 +425,8 @@ void RealtimeServer::SendRoomList(Peer& p) {
     WireWriter w;
     w.VarU(rooms.size());
     for (const Room* room : rooms) Write(w, InfoOf(*room));
-    Send(p, Msg::RoomList, w);
+    if (!Send(p, Msg::RoomList, w) && !p.kick)
+        Fail(p, FailedOp::Other, ErrorCode::InternalError, "The room list could not be sent.");
 }
 
 void RealtimeServer::LeaveLobbyQuietly(Peer& p) {
@@ -418,6 +471,10 @@ void RealtimeServer::OnCreateRoom(Peer& p, WireReader& r) {
     }
     for (auto it = o.customProperties.begin(); it != o.customProperties.end();)
         it = it->second.IsNull() ? o.customProperties.erase(it) : std::next(it);
+    if (std::string why = CreationRefusal(p, o); !why.empty()) {
+        Unauthorised(p, Msg::CreateRoom, why);
+        return Fail(p, FailedOp::CreateRoom, ErrorCode::OperationInvalid, "Invalid room properties: " + why);
+    }
     Room& room = mRooms[name];
     room.name = name;
     room.serial = mNextSerial++;
@@ -425,6 +482,16 @@ void RealtimeServer::OnCreateRoom(Peer& p, WireReader& r) {
     room.emptySinceMs = Now();
     Log(LogLevel::Info, fmt::format("RealtimeServer: room '{}' created by connection {}", name, p.id));
     EnterRoom(p, room, true, 0);
+}
+
+std::string RealtimeServer::CreationRefusal(const Peer& p, const RoomOptions& o) const {
+    // The creator is the room's first master: it may set room state and its own member keys.
+    for (const auto& [k, v] : o.customProperties)
+        if (std::string why = RoomKeyRefusal(k, p.nickname, true); !why.empty()) return why;
+    const PropertyLimits& limits = mSettings.properties;
+    if (o.lobbyProperties.size() > limits.maxLobbyKeys) return "too many lobby-visible keys";
+    return WriteRefusal({}, o.customProperties, o.lobbyProperties, limits, limits.maxRoomBytes,
+                        limits.maxRoomKeys);
 }
 
 void RealtimeServer::OnJoinRoom(Peer& p, WireReader& r) {
@@ -483,15 +550,16 @@ void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
     ParamTable params = r.Params();
     if (!r.Done()) {
         Bad(p, Msg::Operation, "malformed");
-        if (hasCode) Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
+        if (hasCode) Refuse(*this, mHandler, ContextOf(p, mTransport), code, RefusedOperation::Malformed);
         return;
     }
     if (IsReservedOperationCode(code)) {
         Bad(p, Msg::Operation, "reserved operation code");
-        return Refuse(*this, mHandler, p, code, RefusedOperation::Reserved);
+        return Refuse(*this, mHandler, ContextOf(p, mTransport), code, RefusedOperation::Reserved);
     }
-    if (!mHandler) return Refuse(*this, mHandler, p, code, RefusedOperation::Malformed);
-    mHandler->OnOperation(*this, ContextOf(p), code, params);
+    if (!mHandler)
+        return Refuse(*this, mHandler, ContextOf(p, mTransport), code, RefusedOperation::Malformed);
+    mHandler->OnOperation(*this, ContextOf(p, mTransport), code, params);
 }
 
 }  // namespace server::realtime

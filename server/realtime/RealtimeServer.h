@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/Log.h"
@@ -14,11 +16,13 @@
 #include "engine/net/Transport.h"
 #include "server/realtime/GameServerHandler.h"
 #include "server/realtime/PeerGate.h"
+#include "server/realtime/PropertyRules.h"
 
 namespace server::realtime {
 
 struct RealtimeSettings {
     ConnectionLimits limits;
+    PropertyLimits properties;
     size_t maxRooms = 10000;
     size_t maxRoomsListed = 500;  // rows of one room list
     std::string appId;            // empty: any app id is accepted
@@ -30,6 +34,7 @@ struct RealtimeSettings {
 struct RealtimeStats : GateStats {
     uint64_t rpcs = 0;
     uint64_t unauthorised = 0;  // well-formed requests the sender may not make (not its view ...)
+    uint64_t sendFailures = 0;  // packets the transport refused (logged)
 };
 
 // Master, lobbies and rooms of the realtime service in one object, driven by Service() from the
@@ -112,12 +117,20 @@ private:
     uint64_t Now() const { return mClock(); }
     void OnPacket(Peer& p, engine::net::Channel ch, const std::vector<uint8_t>& data);
     void Bad(Peer& p, Msg m, const char* why);
-    void Unauthorised(Peer& p, Msg m, const char* why);
-    void Send(Peer& p, Msg m, const WireWriter& payload,
+    void Unauthorised(Peer& p, Msg m, std::string_view why);
+    // Unauthorised, and the sender is told with an OperationFailed.
+    void RefuseRequest(Peer& p, Msg m, const std::string& why);
+    std::string CreationRefusal(const Peer& p, const engine::net::RoomOptions& o) const;
+    // Each send builds the packet once into mPacket; a relay to many patches only the cookie.
+    // False when nothing went out (the connection is being cut, or the transport refused: logged).
+    bool Send(Peer& p, Msg m, const WireWriter& payload,
               engine::net::Channel ch = engine::net::Channel::Reliable);
-    void SendRaw(Peer& p, Msg m, const std::vector<uint8_t>& payload,
+    bool SendRaw(Peer& p, Msg m, std::span<const uint8_t> payload,
                  engine::net::Channel ch = engine::net::Channel::Reliable);
+    void BuildPacket(Msg m, std::span<const uint8_t> payload);
+    bool SendBuilt(Peer& p, engine::net::Channel ch);
     void Fail(Peer& p, engine::net::FailedOp op, int16_t code, const std::string& message);
+    void Oversized(Peer& p, std::span<const uint8_t> data);
     void Drop(ConnectionId c);  // forget a connection that ended
     void CheckTimers();
     void ApplyKicks();
@@ -150,7 +163,7 @@ private:
     void RemoveRoom(const std::string& name);
     void UpdateMaster(Room& room);
     void DestroyView(Room& room, int32_t viewId, int32_t exceptActor);
-    void ToRoom(Room& room, Msg m, const std::vector<uint8_t>& payload, int32_t exceptActor = -1,
+    void ToRoom(Room& room, Msg m, std::span<const uint8_t> payload, int32_t exceptActor = -1,
                 engine::net::Channel ch = engine::net::Channel::Reliable);
     bool IsController(const Room& room, int32_t actor, int32_t viewId) const;
     void LeaveLobbyQuietly(Peer& p);
@@ -169,6 +182,7 @@ private:
     std::map<std::string, Room> mRooms;
     uint64_t mNextSerial = 1;
     std::set<std::string> mDirtyLobbies;
+    std::vector<uint8_t> mPacket;
 };
 
 }  // namespace server::realtime

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "server/realtime/PropertyRules.h"
 #include "server/realtime/RealtimeServer.h"
 #include "server/realtime/RoomView.h"
 
@@ -22,12 +23,13 @@ RealtimeServer::Room* RealtimeServer::RoomOf(Peer& p) {
     return it == mRooms.end() ? nullptr : &it->second;
 }
 
-void RealtimeServer::ToRoom(Room& room, Msg m, const std::vector<uint8_t>& payload, int32_t exceptActor,
+void RealtimeServer::ToRoom(Room& room, Msg m, std::span<const uint8_t> payload, int32_t exceptActor,
                             Channel ch) {
+    BuildPacket(m, payload);
     for (auto& [actor, member] : room.members) {
         if (member.inactive || actor == exceptActor) continue;
         auto it = mPeers.find(member.connection);
-        if (it != mPeers.end()) SendRaw(it->second, m, payload, ch);
+        if (it != mPeers.end()) SendBuilt(it->second, ch);
     }
 }
 
@@ -82,7 +84,24 @@ void RealtimeServer::EnterRoom(Peer& p, Room& room, bool created, int32_t rejoin
     WireWriter w;
     w.Bool(created);
     Write(w, s);
-    Send(p, Msg::RoomJoined, w);
+    if (!Send(p, Msg::RoomJoined, w)) {
+        // The joiner would wait for ever: undo the entry and tell it.
+        if (rejoinActor) {
+            m.inactive = true;
+            m.connection = 0;
+        } else {
+            room.members.erase(actor);
+            --room.nextActor;
+        }
+        room.master = oldMaster;
+        p.room.clear();
+        p.actor = 0;
+        if (room.ActiveCount() == 0) room.emptySinceMs = Now();
+        if (!p.kick)
+            Fail(p, created ? FailedOp::CreateRoom : FailedOp::JoinRoom, ErrorCode::InternalError,
+                 "The room could not be sent.");
+        return;
+    }
     // Live objects and buffered calls, in the order they were made, exactly once.
     for (const CacheEntry& e : room.cache) SendRaw(p, e.type, e.payload);
 
@@ -187,6 +206,14 @@ void RealtimeServer::OnSetRoomProperties(Peer& p, WireReader& r) {
     if (!r.Done()) return Bad(p, Msg::SetRoomProperties, "malformed");
     Room* room = RoomOf(p);
     if (!room) return Unauthorised(p, Msg::SetRoomProperties, "not in a room");
+    for (const auto& [k, v] : props)
+        if (std::string why = RoomKeyRefusal(k, p.nickname, p.actor == room->master); !why.empty())
+            return RefuseRequest(p, Msg::SetRoomProperties, why);
+    const PropertyLimits& limits = mSettings.properties;
+    if (std::string why = WriteRefusal(room->options.customProperties, props, room->options.lobbyProperties,
+                                       limits, limits.maxRoomBytes, limits.maxRoomKeys);
+        !why.empty())
+        return RefuseRequest(p, Msg::SetRoomProperties, why);
     MergeProperties(room->options.customProperties, props);
     WireWriter w;
     w.VarI(p.actor);
@@ -209,6 +236,12 @@ void RealtimeServer::OnSetPlayerProperties(Peer& p, WireReader& r) {
     if (!room) return Unauthorised(p, Msg::SetPlayerProperties, "not in a room");
     auto it = room->members.find(actor);
     if (it == room->members.end()) return Unauthorised(p, Msg::SetPlayerProperties, "no such member");
+    if (actor != p.actor) return RefuseRequest(p, Msg::SetPlayerProperties, "another member's properties");
+    const PropertyLimits& limits = mSettings.properties;
+    if (std::string why =
+            WriteRefusal(it->second.properties, props, {}, limits, limits.maxMemberBytes, limits.maxRoomKeys);
+        !why.empty())
+        return RefuseRequest(p, Msg::SetPlayerProperties, why);
     MergeProperties(it->second.properties, props);
     WireWriter w;
     w.VarI(p.actor);
@@ -223,6 +256,8 @@ void RealtimeServer::OnSetRoomFlags(Peer& p, WireReader& r) {
     if (!r.Done()) return Bad(p, Msg::SetRoomFlags, "malformed");
     Room* room = RoomOf(p);
     if (!room) return Unauthorised(p, Msg::SetRoomFlags, "not in a room");
+    if (p.actor != room->master)
+        return RefuseRequest(p, Msg::SetRoomFlags, "only the master opens and hides the room");
     room->options.isOpen = open;
     room->options.isVisible = visible;
     WireWriter w;

@@ -5,15 +5,16 @@
 
 namespace game {
 namespace {
-const auto kGame = engine::Reflect<GameLevel>("GameLevel").Base<BaseLevel>();
+const auto kReg = engine::Reflect<GameLevel>("GameLevel").Base<BaseLevel>();
 }  // namespace
 
 GameLevel* GameLevel::Instance() {
     return engine::Published<GameLevel>::Get();
 }
-void GameLevel::Awake() {
-    BaseLevel::Awake();
+
+void GameLevel::OnAwake() {
     engine::Published<GameLevel>::Set(this);
+    BaseLevel::OnAwake();
 }
 
 }  // namespace game

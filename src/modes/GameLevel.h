@@ -1,14 +1,14 @@
 #pragma once
-// Stand-in: the base of every battle level, as far as the session needs it: it publishes its Instance
-// while its scene runs. The game modes replace it.
 #include "src/modes/BaseLevel.h"
 
 namespace game {
 
+// The base of the battle levels: publishes GameLevel::Instance, by which the rest of the client
+// knows a battle runs.
 class GameLevel : public BaseLevel {
 public:
     static GameLevel* Instance();
-    void Awake() override;
+    void OnAwake() override;
 };
 
 }  // namespace game

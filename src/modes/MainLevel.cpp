@@ -1,23 +1,50 @@
 #include "src/modes/MainLevel.h"
 
+#include <utility>
+
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "src/scene/GlobalScript.h"
+#include "src/ui/framework/Window.h"
+#include "src/ui/lobby/InGameMainWnd.h"
 
 namespace game {
 namespace {
-const auto kMain = engine::Reflect<MainLevel>("MainLevel").Base<BaseLevel>();
+
+const auto kReg = engine::Reflect<MainLevel>("MainLevel").Base<BaseLevel>();
+
+struct MainStart {
+    MainLevel::StartEventHandler Handler;
+};
+
 }  // namespace
 
 MainLevel* MainLevel::Instance() {
     return engine::Published<MainLevel>::Get();
 }
-void MainLevel::Awake() {
-    BaseLevel::Awake();
-    engine::Published<MainLevel>::Set(this);
+MainLevel::StartEventHandler& MainLevel::StartHandler() {
+    return engine::World::Current().Get<MainStart>().Handler;
 }
-void MainLevel::Start() {
+
+void MainLevel::OnAwake() {
+    engine::Published<MainLevel>::Set(this);
+    BaseLevel::OnAwake();
+}
+
+void MainLevel::OnStart() {
+    StartAsync();
+}
+
+engine::FireAndForget MainLevel::StartAsync() {
+    engine::Ref<MainLevel> self(this);
+    GlobalScript::ShowLoadingStart();
+    if (StartEventHandler handler = std::exchange(StartHandler(), nullptr))
+        handler();
+    else
+        co_await Window<InGameMainWnd>::Open();
+    if (!self) co_return;
     GlobalScript::ShowLoadingEnd();
+    BaseLevel::OnStart();
 }
 
 }  // namespace game

@@ -1,15 +1,26 @@
 #pragma once
-// Stand-in: the lobby level, as far as start-up and the session need it: it publishes its Instance
-// while its scene runs and hides the veil when it starts. The game modes replace it.
+#include <functional>
+
+#include "engine/core/Async.h"
 #include "src/modes/BaseLevel.h"
 
 namespace game {
 
+// The lobby scene's level: the main menu behind the loading veil, or, when a step left a start
+// handler for the lobby, that handler in its place.
 class MainLevel : public BaseLevel {
 public:
+    using StartEventHandler = std::function<void()>;
+
     static MainLevel* Instance();
-    void Awake() override;
-    void Start() override;
+    // Run once, and cleared, when the lobby level next starts (instead of the main menu).
+    static StartEventHandler& StartHandler();
+
+    void OnAwake() override;
+    void OnStart() override;
+
+private:
+    engine::FireAndForget StartAsync();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "src/records/Enums.h"
 #include "src/records/Inventory.h"
 #include "src/records/ItemRequests.h"
+#include "src/records/KillFeedRecords.h"
 #include "src/records/LegacyRecords.h"
 #include "src/records/LoginRecords.h"
 #include "src/records/MatchRequests.h"

@@ -12,9 +12,11 @@ namespace tumbleroo::test {
 // parallel), removed when the test ends.
 class TempDir {
 public:
-    TempDir() {
+    // `role` tells apart several folders of one case.
+    explicit TempDir(const std::string& role = {}) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "tumbleroo";
+        if (!role.empty()) name += "-" + role;
         mPath =
             std::filesystem::temp_directory_path() / ("tumbleroo-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mPath);

@@ -15,6 +15,8 @@ namespace {
 
 // Detour's best-quality sampling pattern (index into the crowd's avoidance settings).
 constexpr unsigned char kAvoidanceQuality = 3;
+// How far (metres, across the ground) a followed position may end from the one asked for.
+constexpr float kFollowSlop = 1e-3f;
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -117,20 +119,51 @@ void NavCrowd::SetTarget(NavAgentId id, Vector3 point, float desiredSpeed, float
 void NavCrowd::SetPosition(NavAgentId id, Vector3 position) {
     if (!Find(id) || !Finite(position)) return;
     dtCrowdAgent* agent = mCrowd->getEditableAgent(id.Index);
-    const dtNavMeshQuery* query = mCrowd->getNavMeshQuery();
     const float centre[3] = {position.x, position.y, position.z};
+    if (!Follow(*agent, centre)) Place(*agent, centre);
+}
+
+bool NavCrowd::Follow(dtCrowdAgent& agent, const float* position) const {
+    // An owner that went where the crowd steered it lands close to the crowd's own position: a
+    // short walk along the surface finds its polygon, and the wall boundary stays (the crowd
+    // refreshes it once the agent has gone far enough). Anything else (a knock-back, a teleport, a
+    // point the walk cannot reach) is a move by something else and places the agent anew.
+    if (agent.state != DT_CROWDAGENT_STATE_WALKING ||
+        dtVdist2DSqr(agent.npos, position) > agent.params.radius * agent.params.radius)
+        return false;
+    const dtNavMeshQuery* query = mCrowd->getNavMeshQuery();
+    const dtQueryFilter* filter = mCrowd->getFilter(0);
+    const dtPolyRef start = agent.corridor.getFirstPoly();
+    if (!query->isValidPolyRef(start, filter)) return false;
+    constexpr int kMaxVisited = 16;
+    dtPolyRef visited[kMaxVisited];
+    int visitedCount = 0;
+    float reached[3];
+    if (dtStatusFailed(query->moveAlongSurface(start, agent.npos, position, filter, reached, visited,
+                                               &visitedCount, kMaxVisited)) ||
+        visitedCount == 0 || dtVdist2DSqr(reached, position) > kFollowSlop * kFollowSlop)
+        return false;
+    const dtPolyRef ref = visited[visitedCount - 1];
+    if (dtStatusFailed(query->getPolyHeight(ref, reached, &reached[1]))) return false;
+    agent.corridor.reset(ref, reached);
+    dtVcopy(agent.npos, reached);
+    return true;
+}
+
+void NavCrowd::Place(dtCrowdAgent& agent, const float* position) const {
+    const dtNavMeshQuery* query = mCrowd->getNavMeshQuery();
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(centre, mCrowd->getQueryHalfExtents(), mCrowd->getFilter(0),
+    if (dtStatusFailed(query->findNearestPoly(position, mCrowd->getQueryHalfExtents(), mCrowd->getFilter(0),
                                               &ref, nearest)) ||
         !ref) {
         return;
     }
-    agent->corridor.reset(ref, nearest);
-    agent->boundary.reset();
-    agent->partial = false;
-    agent->state = DT_CROWDAGENT_STATE_WALKING;
-    dtVcopy(agent->npos, nearest);
+    agent.corridor.reset(ref, nearest);
+    agent.boundary.reset();
+    agent.partial = false;
+    agent.state = DT_CROWDAGENT_STATE_WALKING;
+    dtVcopy(agent.npos, nearest);
 }
 
 void NavCrowd::Update(float deltaTime) {

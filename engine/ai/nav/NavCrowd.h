@@ -8,6 +8,7 @@
 #include "engine/ai/nav/NavPlane.h"
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace engine::nav {
 
@@ -49,7 +50,9 @@ public:
     // The agent heads for `point` at `desiredSpeed`, capped at `maxSpeed`, slowing down on the
     // last stretch so it stops on the point.
     void SetTarget(NavAgentId id, Vector3 point, float desiredSpeed, float maxSpeed);
-    // Where the owner actually is; the next update steers from there.
+    // Where the owner actually is; the next update steers from there. An owner that moved by the
+    // delta it was given keeps the agent's corridor and wall boundary; one moved by something
+    // else (farther than the agent's radius, or where the surface does not lead) is placed anew.
     void SetPosition(NavAgentId id, Vector3 position);
 
     void Update(float deltaTime);
@@ -75,6 +78,8 @@ private:
 
     const Slot* Find(NavAgentId id) const;
     void ApplyParams(int index, const NavAgentParams& params, float maxSpeed);
+    bool Follow(dtCrowdAgent& agent, const float* position) const;
+    void Place(dtCrowdAgent& agent, const float* position) const;
 
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;

@@ -3,7 +3,8 @@
 #include <fmt/core.h>
 
 #include <cstdlib>
-#include <fstream>
+
+#include "engine/core/FileReplace.h"
 
 #include "engine/assets/Resources.h"
 
@@ -60,22 +61,14 @@ std::optional<std::string> BundleCache::Store(std::string_view key, std::uint32_
     std::filesystem::create_directories(mDirectory, ec);
     if (ec) return "cannot create " + mDirectory.string() + ": " + ec.message();
     std::filesystem::path file = FileFor(key, version);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return "cannot write " + temporary.string();
-        }
+    // Whatever took the entry's place (a folder, a link) is the cache's own to replace.
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::directory) {
+        std::filesystem::remove_all(file, ec);
+        if (ec) return "cannot replace " + file.string() + ": " + ec.message();
     }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return "cannot write " + file.string() + ": " + ec.message();
-    }
+    if (auto error = ReplaceFile(
+            file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644))
+        return error;
     // Older (or newer) versions of the same bundle are of no further use.
     std::string prefix = FilePrefix(key);
     for (auto it = std::filesystem::directory_iterator(mDirectory, ec);

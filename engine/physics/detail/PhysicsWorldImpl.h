@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -39,11 +38,17 @@ inline Quaternion FromBt(const btQuaternion& q) {
 struct ColliderRecord;
 struct BodyRecord;
 
-// The one user pointer of every Bullet collision object: which of our records it stands for.
+// The one user pointer of every Bullet collision object: which of our records it stands for, and
+// what pair filtering asks of it every step, noted when the object is built.
 struct BodyTag {
     enum class Kind : std::uint8_t { Collider, Body };
     Kind kind;
     void* record;
+    GameObject* object = nullptr;  // whose layer it uses
+    BodyRecord* body = nullptr;    // the body it moves with
+    bool scenery = false;          // a static solid: never pairs with another one
+    bool trigger = false;
+    float breaking = 0;  // Bullet's contact-breaking distance of the object's shape
 
     ColliderRecord* AsCollider() const {
         return kind == Kind::Collider ? static_cast<ColliderRecord*>(record) : nullptr;
@@ -83,6 +88,11 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionObject> object;  // standalone object, when not a compound child
     btTransform pushed;                         // last pose given to the standalone object
+    // attachedRigidbody() as last looked up: still right while no body came or went and the
+    // collider's object has the same ancestors.
+    BodyRecord* attachedRecord = nullptr;
+    unsigned attachedRevision = 0;
+    std::vector<const Transform*> attachedChain;
 
     bool IsTrigger() const;
     GameObject& Object() const;
@@ -98,6 +108,11 @@ struct BodyRecord {
     float builtMass = -1;
     bool builtKinematic = false;
     std::vector<ColliderRecord*> children;  // compound child i is children[i]
+    // One solid child is the body's shape itself, placed at `offset` from the object's origin
+    // (identity, or rotation frozen so that the centre of mass cannot show), instead of the only
+    // child of a compound.
+    bool direct = false;
+    btTransform offset = btTransform::getIdentity();
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btRigidBody> body;
@@ -107,6 +122,8 @@ struct BodyRecord {
 
     bool Kinematic() const;
     GameObject& Object() const;
+    // Pose of the Bullet body for the object's pose.
+    btTransform ShapePose(const btTransform& objectPose) const;
 };
 
 // A contact between two colliders, keyed by their instance ids (lower first).
@@ -118,6 +135,22 @@ struct ContactKey {
 struct ContactState {
     Ref<Collider> a, b;
     bool trigger = false;
+};
+
+struct Contact {
+    ContactKey key;
+    ContactState state;
+};
+
+// Two colliders found touching (or within reach of) each other in a step: one manifold point of a
+// solid pair, or one trigger pair.
+struct Touch {
+    ContactKey key;
+    ColliderRecord *a, *b;  // a has the lower instance id
+    bool trigger;
+    bool hasPoint;
+    float distance;
+    ContactPoint point;  // normal pointing from b to a
 };
 
 class PhysicsWorld::Impl {
@@ -134,8 +167,14 @@ public:
 
     ColliderRecord* Find(const Collider& c) const;
     BodyRecord* Find(const Rigidbody& r) const;
+    // The record of the collider's attachedRigidbody(), none without one.
+    BodyRecord* AttachedBody(ColliderRecord& record) const;
     // The collider a point of a Bullet object stands for (child index for compounds).
     Collider* Resolve(const btCollisionObject* object, int childIndex) const;
+    ColliderRecord* ResolveRecord(const btCollisionObject* object, int childIndex) const;
+    // Trigger pairs need only whether they touch: the pairs of the broadphase that hold a trigger
+    // are measured here, at the poses the step starts from, instead of by contact generation.
+    void FindTriggerTouches(btOverlappingPairCache& pairs);
     // Whether two objects may touch at all (same body or object, scenery with scenery, layers).
     bool Pairable(const btCollisionObject* a, const btCollisionObject* b, bool checkLayers = true) const;
     bool Queryable(const Collider& c, LayerMask mask, QueryTriggerInteraction triggers) const;
@@ -156,8 +195,10 @@ public:
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
     std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
+    unsigned bodiesRevision = 1;  // bumped whenever a Rigidbody is made or destroyed
 
-    std::map<ContactKey, ContactState> contacts;  // live after the last step
+    std::vector<Contact> contacts;  // live after the last step, in key order
+    std::vector<Touch> touches;     // found in the running step
     struct Event {
         ContactState pair;
         bool enter;
@@ -174,6 +215,8 @@ private:
     void Detach(BodyRecord& record);
     void RebuildBody(BodyRecord& record);
     void PushStandalonePose(ColliderRecord& record);
+    void AddTriggerTouches(ColliderRecord& a, const btTransform& poseA, const btCollisionObject& objectB,
+                           float breaking);
     void ApplyInput(BodyRecord& record, float dt);
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Low-level wire reading and writing used by the codec templates. The one-byte varint fast paths are
-// inline; longer varints go to Wire.cpp, which wraps protozero (protozero stays out of headers).
-// Readers never throw: every read reports failure with false and the decode stops.
+// Low-level wire reading used by the codec templates (writing is in Encoder.h). Varints of up to
+// nine bytes are read inline; ten-byte ones and those near the end of the input go to Wire.cpp,
+// which wraps protozero (protozero stays out of headers). Readers never throw: every read reports failure
+// with false and the decode stops.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,6 @@ enum WireType : std::uint32_t {
 };
 
 bool DecodeVarintSlow(const char*& p, const char* end, std::uint64_t& out) noexcept;
-void AppendVarintSlow(std::string& out, std::uint64_t value);
-std::size_t VarintSize(std::uint64_t value) noexcept;
 
 struct Reader {
     const char* P;
@@ -33,8 +32,8 @@ struct Reader {
 
     bool AtEnd() const { return P >= End; }
 
-    // Up to three bytes inline (tags, lengths and most values of the game), the rest in Wire.cpp.
-    bool Varint(std::uint64_t& v) {
+    // Tags, lengths and most values of the game take one to three bytes.
+    [[gnu::always_inline]] bool Varint(std::uint64_t& v) {
         if (End - P >= 3) {
             std::uint64_t b = static_cast<unsigned char>(P[0]);
             if (b < 0x80u) {
@@ -57,9 +56,27 @@ struct Reader {
                 P += 3;
                 return true;
             }
+            return LongVarint(v);
         } else if (P < End && !(static_cast<unsigned char>(*P) & 0x80u)) {
             v = static_cast<unsigned char>(*P++);
             return true;
+        }
+        return DecodeVarintSlow(P, End, v);
+    }
+
+    // Four to nine bytes while ten are there (large int64s); the tenth byte's checks are Wire.cpp's.
+    bool LongVarint(std::uint64_t& v) {
+        if (End - P >= 10) {
+            std::uint64_t r = 0;
+            for (int i = 0; i < 9; ++i) {
+                std::uint64_t b = static_cast<unsigned char>(P[i]);
+                r |= (b & 0x7Fu) << (7 * i);
+                if (b < 0x80u) {
+                    v = r;
+                    P += i + 1;
+                    return true;
+                }
+            }
         }
         return DecodeVarintSlow(P, End, v);
     }
@@ -115,41 +132,6 @@ struct Reader {
                 return false;
         }
     }
-};
-
-struct Writer {
-    std::string& Out;
-
-    void Varint(std::uint64_t v) {
-        if (v < 0x80u)
-            Out.push_back(static_cast<char>(v));
-        else
-            AppendVarintSlow(Out, v);
-    }
-    void Tag(std::uint32_t number, WireType wt) { Varint((static_cast<std::uint64_t>(number) << 3) | wt); }
-    void Fixed32(std::uint32_t v) { Out.append(reinterpret_cast<const char*>(&v), 4); }
-    void Fixed64(std::uint64_t v) { Out.append(reinterpret_cast<const char*>(&v), 8); }
-    void LenField(std::uint32_t number, std::string_view bytes) {
-        Tag(number, kLen);
-        Varint(bytes.size());
-        Out.append(bytes.data(), bytes.size());
-    }
-    // Nested message: one length byte is reserved and widened afterwards when the body is 128 bytes
-    // or longer, so the common small message costs no extra pass.
-    std::size_t BeginNested(std::uint32_t number) {
-        Tag(number, kLen);
-        Out.push_back('\0');
-        return Out.size();
-    }
-    void EndNested(std::size_t start) {
-        std::size_t len = Out.size() - start;
-        if (len < 0x80u) {
-            Out[start - 1] = static_cast<char>(len);
-            return;
-        }
-        WidenLength(start, len);
-    }
-    void WidenLength(std::size_t start, std::size_t len);
 };
 
 }  // namespace engine::proto::detail

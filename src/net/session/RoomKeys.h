@@ -22,6 +22,7 @@ inline constexpr const char* Findable = "C4";  // int: 1 when random join may fi
 inline constexpr const char* Map = "Map";      // int: LevelSetup id of the room's level
 inline constexpr const char* PlayerData = "PlayerData";  // member suffix: byte array, its PlayerData
 inline constexpr const char* Team = "Team";              // member suffix: byte, its ETeam
+inline constexpr const char* Rank = "Rank";              // member suffix: byte array, its RankData
 }  // namespace RoomKeys
 
 // The lobby every room of the game lives in.

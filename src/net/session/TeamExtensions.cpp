@@ -20,9 +20,12 @@ engine::net::RealtimeClient* CurrentClient() {
 ETeam TeamExtensions::GetTeam(const engine::net::Player& player) {
     auto* client = CurrentClient();
     const auto* room = client ? client->CurrentRoom() : nullptr;
-    if (!room) return ETeam::None;
-    auto it = room->properties.find(player.nickname + RoomKeys::Team);
-    if (it == room->properties.end()) return ETeam::None;
+    return room ? TeamIn(room->properties, player.nickname) : ETeam::None;
+}
+
+ETeam TeamExtensions::TeamIn(const engine::net::PropertyTable& roomProperties, const std::string& nickname) {
+    auto it = roomProperties.find(nickname + RoomKeys::Team);
+    if (it == roomProperties.end()) return ETeam::None;
     const auto* value = it->second.Get<std::uint8_t>();
     if (!value) return ETeam::None;
     switch (static_cast<ETeam>(*value)) {

@@ -1,11 +1,11 @@
 #pragma once
-// Stand-in: the reconnection window, as far as the session opens it: it loads the room's level 2 s
-// after it opens. The lobby replaces it with its own.
 #include "engine/core/Routine.h"
 #include "src/ui/framework/BaseWindow.h"
 
 namespace game {
 
+// Shown once the session has rejoined a running match after a reconnection: the room's level
+// loads 2 s later (the loader resumes the paused incoming queue).
 class ReconnectionWnd : public BaseWindow {
 public:
     static constexpr float kLoadDelay = 2.0f;

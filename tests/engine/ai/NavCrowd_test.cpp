@@ -66,6 +66,32 @@ TEST_F(AiNavCrowd, LoneAgentMovesStraightAndStopsOnTarget) {
     EXPECT_LT(To2D(mCrowd->CalculateMovementDelta(*id, kDt)).Magnitude(), 0.01f);
 }
 
+TEST_F(AiNavCrowd, AgentStandsWhereItsOwnerIsAlsoAfterAMoveBySomethingElse) {
+    Vector3 p{-4, 0, 2};
+    const auto id = mCrowd->AddAgent(p, {});
+    ASSERT_TRUE(id);
+    auto walk = [&](Vector3 target, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            mCrowd->SetTarget(*id, target, 2, 2);
+            mCrowd->Update(kDt);
+            p = p + mCrowd->CalculateMovementDelta(*id, kDt);
+            mCrowd->SetPosition(*id, p);
+            ASSERT_LT(To2D(mCrowd->Position(*id) - p).Magnitude(), 1e-3f) << "frame " << frame;
+        }
+    };
+    walk({-4, 0, 5}, 30);
+    // Knocked aside a little, then carried across the wall: the agent stands where it was put
+    // and steers from there.
+    p = p + Vector3{-0.4f, 0, 0};
+    mCrowd->SetPosition(*id, p);
+    EXPECT_LT(To2D(mCrowd->Position(*id) - p).Magnitude(), 1e-3f);
+    p = {4, 0, 2};
+    mCrowd->SetPosition(*id, p);
+    EXPECT_LT(To2D(mCrowd->Position(*id) - p).Magnitude(), 1e-3f);
+    walk({6, 0, 2}, 45);
+    EXPECT_GT(p.x, 5.5f);
+}
+
 TEST_F(AiNavCrowd, RemovedAgentHandleStaysStale) {
     const auto first = mCrowd->AddAgent({-8, 0, -8}, {});
     ASSERT_TRUE(first);

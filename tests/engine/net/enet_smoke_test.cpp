@@ -7,16 +7,10 @@
 #include "engine/net/EnetTransport.h"
 #include "server/realtime/RealtimeServer.h"
 #include "tests/support/net/NetCluster.h"
+#include "tests/support/net/WallClock.h"
 
 using namespace engine::net;
-
-namespace {
-uint64_t WallMs() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-}
-}  // namespace
+using tumbleroo::test::WallMs;
 
 TEST(NetEnet, TwoClientsOnLoopback) {
     auto transport = ListenEnet("127.0.0.1", 0);  // the system picks a free port
@@ -60,7 +54,7 @@ TEST(NetEnet, TwoClientsOnLoopback) {
     ASSERT_TRUE(runUntil([&] { return cl[0]->InRoom(); }));
     ASSERT_TRUE(cl[1]->JoinRoom("smoke"));
     ASSERT_TRUE(runUntil([&] { return cl[1]->InRoom() && l[0].Has("PlayerEntered 2"); }));
-    cl[1]->SetRoomProperties({{"C2", Value(int32_t{1})}});
+    cl[0]->SetRoomProperties({{"C2", Value(int32_t{1})}});  // match state: the master's
     v[0].sceneViews = {500};
     v[1].sceneViews = {500};
     cl[0]->Rpc(500, "RPCProgress", RpcTarget::AllViaServer, {Value(int32_t{3})});

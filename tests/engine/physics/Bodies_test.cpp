@@ -138,6 +138,20 @@ TEST_F(PhysicsBodies, FrozenRotationKeepsAUnitUprightAndMoveRotationStillTurnsIt
                 0, 0.01f);
 }
 
+TEST_F(PhysicsBodies, TurningUnitKeepsItsGroundContact) {
+    // A unit turns about its feet while its capsule's centre is a metre above them.
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, "Ground");
+    engine::GameObject& unit = Unit("U", {0, 0, 0}, true);
+    Step(50);  // settled on the ground
+    EXPECT_THAT(TakeLog(), ::testing::ElementsAre("Ground.Hit(U)", "U.Hit(Ground)"));
+    for (int i = 0; i < 40; ++i) {
+        unit.GetComponent<engine::Rigidbody>()->MoveRotation(engine::Quaternion::Euler(0, 7.0f * i, 0));
+        Step();
+    }
+    EXPECT_THAT(TakeLog(), ::testing::IsEmpty());
+    EXPECT_NEAR(unit.transform().position().x, 0, 1e-3f);
+}
+
 TEST_F(PhysicsBodies, MovedTransformTeleportsADynamicBodyAndDragSlowsIt) {
     engine::Rigidbody& body = Ball("Ball", {0, 0, 0});
     body.drag(5);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -103,6 +104,50 @@ TEST_F(PhysicsTriggers, BodyTurnedTriggerStopsBlockingAndReportsAsTrigger) {
     Step(40);
     EXPECT_GT(walker.transform().position().x, 2.0f);
     EXPECT_THAT(TakeLog(), ElementsAre("M.Enter(W)", "W.Enter(M)", "M.Exit(W)", "W.Exit(M)"));
+}
+
+TEST_F(PhysicsTriggers, VolumesMeetEveryKindOfShapeAndLeaveIt) {
+    // Each pair stands apart from the others, touching or just within reach.
+    Box("Crate", {0, 1, 0}, {2, 2, 2});
+    Volume("V0", {1.5f, 1, 0}, 0.6f);
+
+    Unit("U", {10, 0, 0});
+    engine::GameObject& blade = Object("Blade", {10.9f, 1, 0}, "HitDefinition");
+    auto& box = blade.AddComponent<engine::BoxCollider>();
+    box.size({1, 0.2f, 0.2f});
+    box.isTrigger(true);
+    blade.AddComponent<engine::Rigidbody>().isKinematic(true);
+
+    engine::GameObject& floor = Object("Floor", {20, 0, 0}, "Ground");
+    ASSERT_TRUE(floor.AddComponent<engine::MeshCollider>().SetMesh(
+        {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2}));
+    Volume("V2", {20.5f, 0.4f, 0.5f}, 0.5f);
+
+    // A body of two colliders: only its arm reaches the volume.
+    engine::GameObject& torso = Unit("Torso", {30, 0, 0});
+    engine::GameObject& arm = Object("Arm", {31.2f, 1.5f, 0}, "Unit");
+    arm.transform().SetParent(&torso.transform());
+    arm.AddComponent<engine::SphereCollider>().radius(0.3f);
+    Volume("V3", {31.9f, 1.5f, 0}, 0.5f);
+
+    Step();
+    EXPECT_THAT(TakeLog(),
+                UnorderedElementsAre("Crate.Enter(V0)", "V0.Enter(Crate)", "U.Enter(Blade)", "Blade.Enter(U)",
+                                     "Floor.Enter(V2)", "V2.Enter(Floor)", "Arm.Enter(V3)", "V3.Enter(Arm)"));
+    // A few millimetres apart is still the same contact; a few centimetres ends it.
+    auto nudge = [](const char* name, engine::Vector3 by) {
+        engine::Transform& t = engine::GameObject::Find(name)->transform();
+        t.position(t.position() + by);
+    };
+    nudge("V0", {0.1f + 0.005f, 0, 0});
+    Step();
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    nudge("V0", {0.05f, 0, 0});
+    for (const char* name : {"Blade", "V2", "V3"}) nudge(name, {0, 5, 0});
+    Step();
+    EXPECT_THAT(TakeLog(),
+                UnorderedElementsAre("Crate.Exit(V0)", "V0.Exit(Crate)", "U.Exit(Blade)", "Blade.Exit(U)",
+                                     "Floor.Exit(V2)", "V2.Exit(Floor)", "Arm.Exit(V3)", "V3.Exit(Arm)"));
 }
 
 TEST_F(PhysicsTriggers, FailingCallbackIsLoggedAndTheOthersStillRun) {

@@ -3,6 +3,7 @@
 // the pipeline's own functions into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,11 +36,14 @@ inline const std::filesystem::path& BuiltContent() {
 
 class GameFlow : public ::testing::Test {
 protected:
-    explicit GameFlow(size_t clients = 2, std::filesystem::path dataFile = {}) : cluster(clients) {
-        Boot(std::move(dataFile));
+    explicit GameFlow(size_t clients = 2, std::filesystem::path dataDirectory = {}) : cluster(clients) {
+        Boot(std::move(dataDirectory));
     }
 
-    void Boot(std::filesystem::path dataFile) {
+    // A new game server (on the same data directory, when given); `tune` changes its settings.
+    void Boot(std::filesystem::path dataDirectory,
+              const std::function<void(server::GameServerSettings&)>& tune = {},
+              const std::string& vfs = {}) {
         std::vector<std::string> errors;
         auto tables = server::GameTables::Load(BuiltContent(), errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
@@ -49,15 +53,29 @@ protected:
         server::GameServerSettings settings;
         settings.tokenSecret = std::string(40, 's');
         settings.seed = 7;
-        settings.dataFile = std::move(dataFile);
+        settings.dataDirectory = std::move(dataDirectory);
+        if (tune) tune(settings);
+        EXPECT_EQ(hashes.Waiting() + commits.Waiting(), 0u) << "work of the old server would outlive it";
+        cluster.Server().SetGameServerHandler(nullptr);
         game = std::make_unique<server::GameServer>(
             std::move(tables), seed, settings, [this] { return now; },
             [this](engine::net::LogLevel, std::string_view t) { log += std::string(t) + "\n"; });
+        game->UseWorkers(hashes, commits);
+        EXPECT_TRUE(game->Open(error, vfs)) << error;
         cluster.Server().SetGameServerHandler(game.get());
         for (size_t i = 0; i < cluster.Size(); ++i)
             if (!cluster.Client(i).IsConnected()) {
                 EXPECT_TRUE(cluster.Connect(i));
             }
+    }
+
+    // Sends a request without waiting for its reply.
+    void Post(size_t client, game::EOpCode code, const auto& record) {
+        engine::net::ParamTable params;
+        params[0] = std::string();
+        const std::string bytes = engine::proto::Encode(record);
+        params[1] = engine::net::Bytes(bytes.begin(), bytes.end());
+        EXPECT_TRUE(cluster.Client(client).OpCustom(static_cast<uint8_t>(code), params));
     }
 
     // Sends one request and waits for its reply; further responses (pushes) stay in `pushes`.
@@ -196,6 +214,9 @@ protected:
     int64_t now = 1700000000;
     int matches = 0;
     NetCluster cluster;
+    // Hashes and commits run on the loop, one service after they were asked for; Hold keeps them
+    // outstanding.
+    server::LoopWorkers hashes, commits;
     std::unique_ptr<server::GameServer> game;
     std::vector<engine::net::OperationResponse> pushes;
     std::string log;

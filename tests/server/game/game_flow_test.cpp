@@ -308,41 +308,29 @@ TEST_F(GameFlow, WrongPasswordsAreRateLimitedPerAccount) {
     EXPECT_EQ(Send(1, EOpCode::RequestLoginCmd, right).debugMessage, "");
 }
 
-class GameFlowPersistence : public GameFlow {
-protected:
-    GameFlowPersistence()
-        : GameFlow(1, std::filesystem::temp_directory_path() /
-                          ("tumbleroo-accounts-" + std::to_string(::getpid()) + ".json")) {}
-    ~GameFlowPersistence() override {
-        std::filesystem::remove(std::filesystem::temp_directory_path() /
-                                ("tumbleroo-accounts-" + std::to_string(::getpid()) + ".json"));
-    }
-};
-
-TEST_F(GameFlowPersistence, AccountsSurviveARestartAndTheFileIsPrivate) {
+TEST_F(GameFlow, AccountsSurviveARestartAndTheStoreIsPrivate) {
+    TempDir data{"data"};
+    Boot(data.Path());
     RegisterAndLogin(0, "alice");
     game::RequestBuyItemCmd buy;
     buy.ShopID = 2000;
     buy.Index = 1;
     EXPECT_EQ(Send(0, EOpCode::RequestBuyItemCmd, buy).debugMessage, "");
-    std::string error;
-    ASSERT_TRUE(game->Save(error)) << error;
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("tumbleroo-accounts-" + std::to_string(::getpid()) + ".json");
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text.find("secret1"), std::string::npos);
+    for (const char* file : {"accounts.sqlite", "accounts.sqlite-wal"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((data / file).c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        std::ifstream in(data / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("secret1"), std::string::npos) << file;
+    }
 
-    Boot(file);  // a new server on the same file
-    ASSERT_TRUE(game->Load(error)) << error;
+    Boot(data.Path());  // a new server on the same directory, nothing saved on the way out
     game::RequestLoginCmd login;
     login.Account = "alice";
     login.Password = "secret1";
-    auto data = Parse<game::PlayerData>(Send(0, EOpCode::RequestLoginCmd, login));
-    EXPECT_EQ(data.Attrib->Gem, 200);
+    auto data1 = Parse<game::PlayerData>(Send(0, EOpCode::RequestLoginCmd, login));
+    EXPECT_EQ(data1.Attrib->Gem, 200);
 }
 
 }  // namespace

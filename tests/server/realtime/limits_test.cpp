@@ -1,62 +1,25 @@
 // The service's limits against hostile and broken clients.
 #include <gtest/gtest.h>
 
+#include "tests/support/net/HostilePeer.h"
 #include "tests/support/net/NetCluster.h"
 
 using namespace engine::net;
 using tumbleroo::test::ClusterOptions;
+using tumbleroo::test::HostilePeer;
 using tumbleroo::test::NetCluster;
-
-namespace {
-// A raw connection that speaks the protocol by hand.
-struct Raw {
-    std::unique_ptr<ClientTransport> t;
-    uint32_t cookie = 0;
-    std::vector<std::vector<uint8_t>> got;
-    bool closed = false;
-    void Pump() {
-        TransportEvent e;
-        while (t->Poll(e)) {
-            if (e.kind == TransportEvent::Kind::Disconnected) closed = true;
-            if (e.kind == TransportEvent::Kind::Received) {
-                if (!e.data.empty() && e.data[0] == static_cast<uint8_t>(Msg::Welcome))
-                    cookie =
-                        e.data[1] | e.data[2] << 8 | e.data[3] << 16 | static_cast<uint32_t>(e.data[4]) << 24;
-                got.push_back(e.data);
-            }
-        }
-    }
-    void Send(const WireWriter& w) { t->Send(Channel::Reliable, w.Data()); }
-};
-
-Raw Greet(NetCluster& c) {
-    Raw r;
-    r.t = c.Network().Connect(5055);
-    c.RunFrames(2);
-    r.Pump();
-    WireWriter h = BeginPacket(Msg::Hello, 0);
-    h.Str("app");
-    h.Str("1.0");
-    h.Str("raw");
-    h.Str("raw");
-    r.Send(h);
-    c.RunFrames(2);
-    r.Pump();
-    return r;
-}
-}  // namespace
 
 TEST(RealtimeLimits, GarbageAndWrongCookiesAreDroppedAndCounted) {
     NetCluster c(1);
     ASSERT_TRUE(c.ConnectAll());
     ASSERT_TRUE(c.CreateRoom(0, "r"));
-    Raw r = Greet(c);
+    HostilePeer r(c);
     ASSERT_NE(r.cookie, 0u);
     uint64_t bad0 = c.Server().Stats().badMessages, cookie0 = c.Server().Stats().cookieRejected;
     uint8_t junk[] = {1, 2};
-    r.t->Send(Channel::Reliable, junk);
+    r.SendBytes(junk);
     uint8_t unknown[] = {60, 0, 0, 0, 0};
-    r.t->Send(Channel::Reliable, unknown);
+    r.SendBytes(unknown);
     WireWriter wrong = BeginPacket(Msg::JoinRoom, r.cookie ^ 1);  // a spoofer guessing
     wrong.Str("r");
     wrong.Bool(false);
@@ -116,7 +79,7 @@ TEST(RealtimeLimits, SlowConsumerIsDisconnected) {
     NetCluster c(1, o);
     ASSERT_TRUE(c.ConnectAll());
     ASSERT_TRUE(c.CreateRoom(0, "r"));
-    Raw r = Greet(c);
+    HostilePeer r(c);
     WireWriter j = BeginPacket(Msg::JoinRoom, r.cookie);
     j.Str("r");
     j.Bool(false);
@@ -132,7 +95,7 @@ TEST(RealtimeLimits, SlowConsumerIsDisconnected) {
 TEST(RealtimeLimits, SilentConnectionTimesOut) {
     NetCluster c(1);
     ASSERT_TRUE(c.ConnectAll());
-    Raw r = Greet(c);
+    HostilePeer r(c);
     EXPECT_EQ(c.Server().ConnectionCount(), 2u);
     c.RunFrames(1000);                            // 20 s
     EXPECT_EQ(c.Server().ConnectionCount(), 1u);  // the pinging client stays

@@ -24,7 +24,7 @@ TEST(RealtimeRelay, PropertyWritesReachEveryoneInOrderWriterIncluded) {
     ASSERT_TRUE(c.ConnectAll());
     ASSERT_TRUE(c.AllInRoom("r", Four()));
     for (size_t i = 0; i < 2; ++i) c.Events(i).Clear();
-    RealtimeClient& w = c.Client(1);
+    RealtimeClient& w = c.Client(0);  // the master: room-wide keys are its to write
     w.SetRoomProperties({{"k", Value(int32_t{1})}});
     w.SetRoomProperties({{"k", Value(int32_t{2})}});
     w.SetRoomProperties({{"k", Value(int32_t{3})}, {"s", Value("x")}});
@@ -34,24 +34,24 @@ TEST(RealtimeRelay, PropertyWritesReachEveryoneInOrderWriterIncluded) {
     std::vector<std::string> want = {"RoomProps k=int:1", "RoomProps k=int:2", "RoomProps k=int:3,s=str:'x'"};
     EXPECT_EQ(c.Events(0).events, want);
     EXPECT_EQ(c.Events(1).events, want);
-    EXPECT_EQ(c.Client(0).CurrentRoom()->properties.at("k"), Value(int32_t{3}));
+    EXPECT_EQ(c.Client(1).CurrentRoom()->properties.at("k"), Value(int32_t{3}));
     EXPECT_EQ(w.CurrentRoom()->properties.at("k"), Value(int32_t{3}));
 
     // Member properties: written for the local member, seen by both.
     w.SetLocalPlayerProperties({{"Team", Value(uint8_t{2})}});
     c.RunFrames(3);
-    EXPECT_EQ(c.Events(0).events.back(), "PlayerProps 2 Team=byte:2");
-    EXPECT_EQ(c.Client(1).LocalPlayer()->properties.at("Team"), Value(uint8_t{2}));
+    EXPECT_EQ(c.Events(1).events.back(), "PlayerProps 1 Team=byte:2");
+    EXPECT_EQ(c.Client(0).LocalPlayer()->properties.at("Team"), Value(uint8_t{2}));
     // A null value removes the key.
     w.SetRoomProperties({{"s", Value()}});
     c.RunFrames(3);
-    EXPECT_EQ(c.Client(0).CurrentRoom()->properties.count("s"), 0u);
+    EXPECT_EQ(c.Client(1).CurrentRoom()->properties.count("s"), 0u);
     // A late joiner sees the properties in its snapshot.
     size_t k = c.AddClient();
     ASSERT_TRUE(c.Connect(k));
     ASSERT_TRUE(c.JoinRoom(k, "r"));
     EXPECT_EQ(c.Client(k).CurrentRoom()->properties.at("k"), Value(int32_t{3}));
-    EXPECT_EQ(c.Client(k).CurrentRoom()->GetPlayer(2)->properties.at("Team"), Value(uint8_t{2}));
+    EXPECT_EQ(c.Client(k).CurrentRoom()->GetPlayer(1)->properties.at("Team"), Value(uint8_t{2}));
 }
 
 TEST(RealtimeRelay, NicknameIsSeenByOthers) {

@@ -37,7 +37,7 @@ public:
             mReady = false;
             log.events.emplace_back(engine::TypeRegistry::NameOf(*level) + " made", now);
         }
-        if (level && level->ClockOn() && !mReady) {
+        if (level && level->UpdateLevelTime() && !mReady) {
             mReady = true;
             log.events.emplace_back(engine::TypeRegistry::NameOf(*level) + " ready", now);
         }

@@ -126,12 +126,12 @@ TEST_F(SceneChange, AnUnknownIdLogsOnceAndChangesNothing) {
 }
 
 TEST_F(SceneChange, AChangeToAMissingSceneResumesTheQueueAndDropsTheLoadingScreen) {
-    game::LoadingHelper::LoadScene(5001);  // a battle row whose scene is not in the content
+    game::LoadingHelper::LoadScene(6001);  // a battle row whose scene is not in the content (yet)
     EXPECT_TRUE(Paused());
     Run(3);
     EXPECT_FALSE(Paused());
     EXPECT_FALSE(Window<game::LoadingWnd>::Exist());
-    EXPECT_TRUE(world.LogContains("LoadingHelper: 加载关卡失败 ID:5001"));
+    EXPECT_TRUE(world.LogContains("LoadingHelper: 加载关卡失败 ID:6001"));
     EXPECT_FALSE(Loader());
     // The next change still works.
     game::LoadingHelper::LoadScene(3000);

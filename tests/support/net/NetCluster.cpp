@@ -158,7 +158,8 @@ NetCluster::~NetCluster() {
 size_t NetCluster::AddClient() {
     auto m = std::make_unique<Member>();
     ClientConfig cfg;
-    cfg.transport = mNet.Factory();
+    // Each client its own address, kept when it reconnects, as a player's machine would.
+    cfg.transport = mNet.Factory("10.0.0." + std::to_string(mClients.size() + 1));
     cfg.clockMs = Clock();
     cfg.log = [this](LogLevel, std::string_view text) { mLog.emplace_back(text); };
     m->client = std::make_unique<RealtimeClient>(cfg);

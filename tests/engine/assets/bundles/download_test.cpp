@@ -147,6 +147,27 @@ TEST_F(BundleDownloads, ADamagedCacheFileIsDownloadedAgain) {
     EXPECT_TRUE(world.LogContains("downloading it again"));
 }
 
+TEST_F(BundleDownloads, ACacheEntryTakenByAFolderIsReplaced) {
+    const fs::path entry = world.Get<BundleCache>().FileFor(server.Url(kPath), 1);
+    fs::create_directories(entry / "inside");
+    ASSERT_TRUE(Download(TableV1()).Ok());
+    EXPECT_FALSE(world.LogContains("cannot keep")) << "the folder was not replaced";
+    EXPECT_TRUE(fs::is_regular_file(entry));
+    BundleResult again = Download(TableV1());
+    EXPECT_TRUE(again.fromCache);
+}
+
+TEST(BundleCache, AStoreThatCannotWriteTellsTheSystemsReason) {
+    const fs::path dir = fs::temp_directory_path() / ("tumbleroo-bundle-store-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    BundleCache cache(dir);
+    fs::create_directories(cache.FileFor("key", 1).string() + ".tmp");  // the temporary cannot be made
+    auto error = cache.Store("key", 1, {1, 2, 3});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("Is a directory"), std::string::npos) << *error;
+    fs::remove_all(dir);
+}
+
 struct FailureCase {
     const char* name;
     std::function<BundleRequest(LoopbackServer&, const std::vector<std::uint8_t>& bundle)> request;

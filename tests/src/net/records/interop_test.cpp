@@ -127,6 +127,16 @@ const std::vector<InteropCase>& Cases() {
              return Encode(r);
          },
          DecodeAs<RankData>()},
+        {"kill feed line with the air raid's rich-text label", "KillerData",
+         R"(AttackerName: "<color=#FF0000>轰炸区</color>" DeadName: "Roo")",
+         [] { return Encode(KillerData("<color=#FF0000>轰炸区</color>", "Roo")); }, DecodeAs<KillerData>()},
+        {"shutdown banner without a count", "ContinuousKillerData",
+         R"(Type: 2 AttackerName: "Ann" DeadName: "Bo")",
+         [] { return Encode(ContinuousKillerData(ContinuousKillerData::kShutdown, "Ann", "Bo", 0)); },
+         DecodeAs<ContinuousKillerData>()},
+        {"streak banner without a victim", "ContinuousKillerData", R"(Type: 1 AttackerName: "Cy" Count: 12)",
+         [] { return Encode(ContinuousKillerData(ContinuousKillerData::kStreak, "Cy", "", 12)); },
+         DecodeAs<ContinuousKillerData>()},
         {"task list with a long and a list of records", "TaskListData",
          R"(Account: "roo" LastResetTime: 4102444800 Dailys { ID: 1 State: 2 Value: 5 } Dailys { ID: 2 Value: 1 }
             IsPickupReward: true GotTaskNum: 2)",

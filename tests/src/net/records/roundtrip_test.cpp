@@ -263,6 +263,10 @@ const std::vector<RoundTripCase>& Cases() {
              return r;
          })},
         {"RankTeamData", {1, 2}, RoundTrip<RankTeamData>([] { return RankTeamData(ETeam::Red, 41); })},
+        {"KillerData", {1, 2}, RoundTrip<KillerData>([] { return KillerData("Ann", "Bo"); })},
+        {"ContinuousKillerData", {1, 2, 3, 4}, RoundTrip<ContinuousKillerData>([] {
+             return ContinuousKillerData(ContinuousKillerData::kShutdown, "Ann", "Bo", 3);
+         })},
         {"Reward", {1, 2, 3}, RoundTrip<Reward>([] { return Reward(1, 2, 500); })},
         {"PushUserAttribCmd", {1}, RoundTrip<PushUserAttribCmd>([] {
              PushUserAttribCmd p;

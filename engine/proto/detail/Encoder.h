@@ -1,0 +1,490 @@
+#pragma once
+// Encoding in two passes: the size pass measures the record and notes the length of every embedded
+// message in the order it meets them; the output is then sized once and the write pass fills it
+// front to back, taking the lengths in the same order. Nothing is moved or grown while writing.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/proto/Fields.h"
+#include "engine/proto/detail/FieldOrder.h"
+#include "engine/proto/detail/Wire.h"
+
+namespace engine::proto::detail {
+
+constexpr std::size_t VarintSize(std::uint64_t v) {
+    return (static_cast<std::size_t>(std::bit_width(v | 1u)) * 9 + 64) / 64;
+}
+
+inline char* PutVarint(char* p, std::uint64_t v) {
+    while (v >= 0x80u) {
+        *p++ = static_cast<char>(v | 0x80u);
+        v >>= 7;
+    }
+    *p++ = static_cast<char>(v);
+    return p;
+}
+
+// A field's tag as bytes, made at compile time.
+struct TagBytes {
+    char Bytes[5] = {};
+    std::size_t Size = 0;
+};
+
+constexpr TagBytes MakeTag(std::uint32_t number, WireType wt) {
+    TagBytes t;
+    std::uint64_t v = (static_cast<std::uint64_t>(number) << 3) | wt;
+    while (v >= 0x80u) {
+        t.Bytes[t.Size++] = static_cast<char>(v | 0x80u);
+        v >>= 7;
+    }
+    t.Bytes[t.Size++] = static_cast<char>(v);
+    return t;
+}
+
+template <std::uint32_t No, WireType Wt>
+inline constexpr TagBytes kTag = MakeTag(No, Wt);
+
+// Lengths of the embedded messages in visiting order. Small records keep them on the stack.
+class SizeCache {
+public:
+    std::size_t Open() {
+        if (mCount >= kInline) mSpill.push_back(0);
+        return mCount++;
+    }
+    void Close(std::size_t slot, std::size_t size) {
+        if (slot < kInline)
+            mInline[slot] = size;
+        else
+            mSpill[slot - kInline] = size;
+    }
+    // At least n more messages follow (a list of records).
+    void Expect(std::size_t n) {
+        std::size_t need = mCount + n > kInline ? mCount + n - kInline : 0;
+        if (need > mSpill.capacity()) mSpill.reserve(std::max(need, 2 * mSpill.capacity()));
+    }
+    std::size_t Next() {
+        std::size_t slot = mRead++;
+        return slot < kInline ? mInline[slot] : mSpill[slot - kInline];
+    }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    std::size_t mInline[kInline];
+    std::vector<std::size_t> mSpill;
+    std::size_t mCount = 0;
+    std::size_t mRead = 0;
+};
+
+// The write cursor over the buffer the size pass measured. The buffer ends in kSlack spare bytes, so
+// a short value may be stored as one 8-byte word: the bytes past the value are overwritten by the
+// next write, or cut off with the slack.
+struct Out {
+    static constexpr std::size_t kSlack = 8;
+    char* P;
+    SizeCache& Sizes;
+
+    template <std::uint32_t No, WireType Wt>
+    void Tag() {
+        constexpr const TagBytes& tag = kTag<No, Wt>;
+        std::memcpy(P, tag.Bytes, tag.Size);
+        P += tag.Size;
+    }
+    void Word(std::uint64_t word, std::size_t length) {
+        std::memcpy(P, &word, 8);
+        P += length;
+    }
+    [[gnu::always_inline]] void Varint(std::uint64_t v) {
+        if (v < 0x80u) {
+            *P++ = static_cast<char>(v);
+        } else if (v < (std::uint64_t{1} << 14)) {
+            P[0] = static_cast<char>(v | 0x80u);
+            P[1] = static_cast<char>(v >> 7);
+            P += 2;
+        } else if (v < (std::uint64_t{1} << 21)) {
+            P[0] = static_cast<char>(v | 0x80u);
+            P[1] = static_cast<char>((v >> 7) | 0x80u);
+            P[2] = static_cast<char>(v >> 14);
+            P += 3;
+        } else {
+            WideVarint(v);
+        }
+    }
+    [[gnu::always_inline]] void WideVarint(std::uint64_t v) {
+        if (v >= (std::uint64_t{1} << 56)) {
+            P = PutVarint(P, v);
+            return;
+        }
+        // Four to eight bytes: seven bits to a byte, the continuation bit on all but the last.
+        std::uint64_t spread = (v & 0x7Fu) | ((v << 1) & 0x7F00u) | ((v << 2) & 0x7F0000u) |
+                               ((v << 3) & 0x7F000000u) | ((v << 4) & 0x7F00000000u) |
+                               ((v << 5) & 0x7F0000000000u) | ((v << 6) & 0x7F000000000000u) |
+                               ((v << 7) & 0x7F00000000000000u);
+        std::size_t length = VarintSize(v);
+        Word(spread | (0x8080808080808080u >> (8 * (9 - length))), length);
+    }
+    void Raw(const void* data, std::size_t n) {
+        if (n) std::memcpy(P, data, n);
+        P += n;
+    }
+};
+
+template <class T>
+std::size_t SizeMessage(const T& v, SizeCache& sizes);
+template <class T>
+void WriteMessage(Out& out, const T& v);
+
+// ---- scalars -------------------------------------------------------------------------------------
+
+template <class V>
+std::int64_t ToInt64(const V& v) {
+    if constexpr (std::is_enum_v<V>)
+        return static_cast<std::int64_t>(static_cast<std::underlying_type_t<V>>(v));
+    else
+        return static_cast<std::int64_t>(v);
+}
+
+template <class V>
+std::uint64_t ToUInt64(const V& v) {
+    if constexpr (std::is_enum_v<V>)
+        return static_cast<std::uint64_t>(static_cast<std::underlying_type_t<V>>(v));
+    else
+        return static_cast<std::uint64_t>(v);
+}
+
+// The varint of a scalar of a varint kind; a negative int32 is sign-extended to ten bytes.
+template <class V, Kind K>
+std::uint64_t VarintOf(const V& v) {
+    constexpr Kind k = ScalarKindOf<V, K>();
+    if constexpr (k == Kind::Int32 || k == Kind::Enum)
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(ToInt64(v))));
+    else if constexpr (k == Kind::Int64)
+        return static_cast<std::uint64_t>(ToInt64(v));
+    else if constexpr (k == Kind::UInt32)
+        return static_cast<std::uint32_t>(ToUInt64(v));
+    else if constexpr (k == Kind::UInt64)
+        return ToUInt64(v);
+    else
+        return v ? 1u : 0u;
+}
+
+template <class V, Kind K>
+bool ScalarIsZero(const V& v) {
+    constexpr Kind k = ScalarKindOf<V, K>();
+    if constexpr (k == Kind::String || k == Kind::Bytes)
+        return v.empty();
+    else
+        return v == V{};
+}
+
+// Bytes of the value after its tag.
+template <class V, Kind K>
+[[gnu::always_inline]] inline std::size_t ScalarSize(const V& v) {
+    constexpr WireType wire = ScalarWire<V, K>();
+    if constexpr (wire == kFixed32)
+        return 4;
+    else if constexpr (wire == kFixed64)
+        return 8;
+    else if constexpr (wire == kLen)
+        return VarintSize(v.size()) + v.size();
+    else
+        return VarintSize(VarintOf<V, K>(v));
+}
+
+template <class V, Kind K>
+[[gnu::always_inline]] inline void WriteScalar(Out& out, const V& v) {
+    constexpr Kind k = ScalarKindOf<V, K>();
+    if constexpr (k == Kind::Float) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
+        out.Raw(&bits, 4);
+    } else if constexpr (k == Kind::Double) {
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(static_cast<double>(v));
+        out.Raw(&bits, 8);
+    } else if constexpr (k == Kind::String || k == Kind::Bytes) {
+        out.Varint(v.size());
+        out.Raw(v.data(), v.size());
+    } else {
+        out.Varint(VarintOf<V, K>(v));
+    }
+}
+
+// ---- one occurrence of a field -------------------------------------------------------------------
+
+// Size (tag included) and writing of one value as field No. Scalars and records are written as
+// they are; null holders and polymorphic objects of a subtype missing from the table are not.
+template <std::uint32_t No, class V, Kind K>
+struct FieldIO {
+    static constexpr Shape S = ShapeOf<V>();
+
+    static std::size_t Size(const V& v, SizeCache& sizes) {
+        if constexpr (S == Shape::Scalar) {
+            return kTag<No, ScalarWire<V, K>()>.Size + ScalarSize<V, K>(v);
+        } else if constexpr (S == Shape::Record) {
+            return NestedSize<No>(v, sizes);
+        } else if constexpr (S == Shape::Nullable) {
+            return v ? NestedSize<No>(*v, sizes) : 0;
+        } else {
+            return v ? SizePolymorphic(*v, sizes) : 0;
+        }
+    }
+
+    static void Write(Out& out, const V& v) {
+        if constexpr (S == Shape::Scalar) {
+            out.Tag<No, ScalarWire<V, K>()>();
+            WriteScalar<V, K>(out, v);
+        } else if constexpr (S == Shape::Record) {
+            WriteNested<No>(out, v);
+        } else if constexpr (S == Shape::Nullable) {
+            if (v) WriteNested<No>(out, *v);
+        } else {
+            if (v) WritePolymorphic(out, *v);
+        }
+    }
+
+public:
+    template <std::uint32_t N, class T>
+    static std::size_t NestedSize(const T& v, SizeCache& sizes) {
+        std::size_t slot = sizes.Open();
+        std::size_t body = SizeMessage(v, sizes);
+        sizes.Close(slot, body);
+        return kTag<N, kLen>.Size + VarintSize(body) + body;
+    }
+    template <std::uint32_t N, class T>
+    static void WriteNested(Out& out, const T& v) {
+        out.Tag<N, kLen>();
+        out.Varint(out.Sizes.Next());
+        WriteMessage(out, v);
+    }
+
+private:
+    // The base message holds exactly one field: the subtype's number, the subtype's own fields inside.
+    template <class B>
+    static std::size_t SizePolymorphic(const B& obj, SizeCache& sizes) {
+        static_assert(std::is_polymorphic_v<B>, "a polymorphic base needs a virtual member");
+        std::size_t size = 0;
+        std::apply(
+            [&](const auto&... sub) {
+                (void)((typeid(obj) == typeid(typename std::decay_t<decltype(sub)>::Type) &&
+                        (size = SizeAs<std::decay_t<decltype(sub)>>(obj, sizes), true)) ||
+                       ...);
+            },
+            SubtypeTable<B>::Value.Items);
+        return size;
+    }
+
+    template <class Def, class B>
+    static std::size_t SizeAs(const B& obj, SizeCache& sizes) {
+        constexpr std::uint32_t subNo = SubtypeNumber<Def, B>();
+        std::size_t slot = sizes.Open();
+        std::size_t body = NestedSize<subNo>(static_cast<const typename Def::Type&>(obj), sizes);
+        sizes.Close(slot, body);
+        return kTag<No, kLen>.Size + VarintSize(body) + body;
+    }
+
+    template <class B>
+    static void WritePolymorphic(Out& out, const B& obj) {
+        std::apply(
+            [&](const auto&... sub) {
+                (void)((typeid(obj) == typeid(typename std::decay_t<decltype(sub)>::Type) &&
+                        (WriteAs<std::decay_t<decltype(sub)>>(out, obj), true)) ||
+                       ...);
+            },
+            SubtypeTable<B>::Value.Items);
+    }
+
+    template <class Def, class B>
+    static void WriteAs(Out& out, const B& obj) {
+        constexpr std::uint32_t subNo = SubtypeNumber<Def, B>();
+        out.Tag<No, kLen>();
+        out.Varint(out.Sizes.Next());
+        WriteNested<subNo>(out, static_cast<const typename Def::Type&>(obj));
+    }
+
+    // The number the base's table gives the subtype of Def.
+    template <class Def, class B>
+    static constexpr std::uint32_t SubtypeNumber() {
+        std::uint32_t number = 0;
+        std::apply(
+            [&](const auto&... sub) {
+                (void)((std::is_same_v<std::decay_t<decltype(sub)>, Def> && ((number = sub.Number), true)) ||
+                       ...);
+            },
+            SubtypeTable<B>::Value.Items);
+        return number;
+    }
+};
+
+// Whether a singular member (or a map key or value) holding v is left out.
+template <class V, Kind K>
+bool IsEmpty(const V& v) {
+    constexpr Shape s = ShapeOf<V>();
+    if constexpr (s == Shape::Scalar)
+        return ScalarIsZero<V, K>(v);
+    else if constexpr (s == Shape::Record)
+        return false;  // a record held by value is never null: always written
+    else
+        return !v;
+}
+
+// ---- fields --------------------------------------------------------------------------------------
+
+// An empty string whose member defaults to another text is written as "": left out, a reader would
+// bring the default back. A member that defaults to "" is left out when empty.
+template <class F, class M>
+bool EmptyDiffersFromDefault(const M& m) {
+    using C = typename F::Class;
+    if constexpr (std::is_same_v<M, std::string> && std::is_default_constructible_v<C>) {
+        static const C kDefaults{};
+        return m.empty() && !(kDefaults.*(F::Member)).empty();
+    } else {
+        return false;
+    }
+}
+
+// Field I of T's table, as compile-time constants.
+template <class T, std::size_t I>
+struct FieldAt {
+    static constexpr const auto& Def = std::get<I>(FieldTable<T>::Value.Items);
+    using F = std::remove_cvref_t<decltype(Def)>;
+    using M = typename F::Type;
+    static constexpr Kind K = F::ScalarKind;
+    static constexpr std::uint32_t No = Def.Number;
+    static const M& Of(const T& obj) { return obj.*(F::Member); }
+};
+
+template <class T, std::size_t I>
+std::size_t SizeField(const T& obj, SizeCache& sizes) {
+    using A = FieldAt<T, I>;
+    using M = typename A::M;
+    constexpr Kind K = A::K;
+    constexpr std::uint32_t No = A::No;
+    const M& m = A::Of(obj);
+    if constexpr (IsMapMember<M>) {
+        using Key = typename MapTraits<M>::Key;
+        using Mapped = typename MapTraits<M>::Mapped;
+        std::size_t size = 0;
+        for (const auto& entry : m) {
+            std::size_t slot = sizes.Open();
+            std::size_t body = 0;
+            if (!IsEmpty<Key, Kind::Auto>(entry.first))
+                body += FieldIO<1, Key, Kind::Auto>::Size(entry.first, sizes);
+            if (!IsEmpty<Mapped, K>(entry.second)) body += FieldIO<2, Mapped, K>::Size(entry.second, sizes);
+            sizes.Close(slot, body);
+            size += kTag<No, kLen>.Size + VarintSize(body) + body;
+        }
+        return size;
+    } else if constexpr (IsRepeatedMember<M>) {
+        using E = typename M::value_type;
+        if constexpr (ShapeOf<E>() == Shape::Scalar) {
+            constexpr WireType wire = ScalarWire<E, K>();
+            constexpr std::size_t tag = kTag<No, wire>.Size;
+            if constexpr (wire == kFixed32 || wire == kFixed64) {
+                return m.size() * (tag + (wire == kFixed32 ? 4 : 8));
+            } else if constexpr (ScalarKindOf<E, K>() == Kind::Int32 && std::is_same_v<E, std::int32_t>) {
+                // Comparisons instead of a bit scan, so the loop vectorises.
+                std::size_t size = m.size() * tag;
+                for (std::int32_t e : m)
+                    size +=
+                        e < 0 ? 10
+                              : 1 + (e >= (1 << 7)) + (e >= (1 << 14)) + (e >= (1 << 21)) + (e >= (1 << 28));
+                return size;
+            } else {
+                std::size_t size = m.size() * tag;
+                for (const E& e : m) size += ScalarSize<E, K>(e);
+                return size;
+            }
+        } else {
+            if constexpr (ShapeOf<E>() != Shape::Scalar) sizes.Expect(m.size());
+            std::size_t size = 0;
+            for (const E& e : m) size += FieldIO<No, E, K>::Size(e, sizes);  // never packed
+            return size;
+        }
+    } else {
+        if constexpr (A::Def.HasOmit) {
+            if (m == A::Def.OmitValue) return 0;
+        } else {
+            if (IsEmpty<M, K>(m) && !EmptyDiffersFromDefault<typename A::F>(m)) return 0;
+        }
+        return FieldIO<No, M, K>::Size(m, sizes);
+    }
+}
+
+template <class T, std::size_t I>
+void WriteField(Out& out, const T& obj) {
+    using A = FieldAt<T, I>;
+    using M = typename A::M;
+    constexpr Kind K = A::K;
+    constexpr std::uint32_t No = A::No;
+    const M& m = A::Of(obj);
+    if constexpr (IsMapMember<M>) {
+        using Key = typename MapTraits<M>::Key;
+        using Mapped = typename MapTraits<M>::Mapped;
+        for (const auto& entry : m) {
+            out.Tag<No, kLen>();
+            out.Varint(out.Sizes.Next());
+            if (!IsEmpty<Key, Kind::Auto>(entry.first)) FieldIO<1, Key, Kind::Auto>::Write(out, entry.first);
+            if (!IsEmpty<Mapped, K>(entry.second)) FieldIO<2, Mapped, K>::Write(out, entry.second);
+        }
+    } else if constexpr (IsRepeatedMember<M>) {
+        using E = typename M::value_type;
+        if constexpr (ShapeOf<E>() == Shape::Scalar) {
+            constexpr WireType wire = ScalarWire<E, K>();
+            if constexpr (wire == kFixed32 && kTag<No, wire>.Size == 1) {
+                // Tag and value in one word.
+                const std::uint64_t tag = static_cast<unsigned char>(kTag<No, wire>.Bytes[0]);
+                for (const E& e : m)
+                    out.Word(tag | (std::uint64_t{std::bit_cast<std::uint32_t>(static_cast<float>(e))} << 8),
+                             5);
+            } else {
+                for (const E& e : m) {
+                    out.Tag<No, wire>();
+                    WriteScalar<E, K>(out, e);
+                }
+            }
+        } else {
+            for (const E& e : m) FieldIO<No, E, K>::Write(out, e);
+        }
+    } else {
+        if constexpr (A::Def.HasOmit) {
+            if (m == A::Def.OmitValue) return;
+        } else {
+            if (IsEmpty<M, K>(m) && !EmptyDiffersFromDefault<typename A::F>(m)) return;
+        }
+        FieldIO<No, M, K>::Write(out, m);
+    }
+}
+
+template <class T, std::size_t... I>
+std::size_t SizeFields(const T& v, SizeCache& sizes, std::index_sequence<I...>) {
+    std::size_t size = 0;
+    // A comma fold: the fields are measured in writing order, so the cached lengths line up.
+    ((size += SizeField<T, WriteOrder<T>::Value[I]>(v, sizes)), ...);
+    (void)v, (void)sizes;
+    return size;
+}
+
+template <class T, std::size_t... I>
+void WriteFields(Out& out, const T& v, std::index_sequence<I...>) {
+    (WriteField<T, WriteOrder<T>::Value[I]>(out, v), ...);
+    (void)out, (void)v;
+}
+
+template <class T>
+std::size_t SizeMessage(const T& v, SizeCache& sizes) {
+    return SizeFields(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
+}
+
+template <class T>
+void WriteMessage(Out& out, const T& v) {
+    WriteFields(out, v, std::make_index_sequence<FieldIndex<T>::N>{});
+}
+
+}  // namespace engine::proto::detail

@@ -1,0 +1,363 @@
+#pragma once
+// Players launching the client against one in-process realtime service and the real game server,
+// over the in-memory network on a virtual clock. Each client is a world that starts as the
+// installed game does after its downloads: the first scene's persistent objects, then the login
+// level. Its settings and its credential store live in a folder of its own, so killing a client
+// and launching it again on the same folder is a restart of the game on the same device.
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// The harness first: it names ::server, which tumbleroo::server would hide inside tumbleroo::test.
+#include "tests/src/net/NetTestSupport.h"
+#include "tests/support/net/NetCluster.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/MemoryTransport.h"
+#include "engine/net/NetworkService.h"
+#include "engine/platform/CredentialStore.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PlayerActions.h"
+#include "engine/ui/Text.h"
+#include "server/game/GameServer.h"
+#include "server/realtime/RealtimeServer.h"
+#include "src/boot/MainScript.h"
+#include "src/core/CredentialStorage.h"
+#include "src/core/SceneHelper.h"
+#include "src/core/TimeHelper.h"
+#include "src/net/NetworkManager.h"
+#include "src/records/rows/LevelGroups.h"
+#include "src/records/rows/LevelSetup.h"
+#include "src/scene/LoadingHelper.h"
+#include "src/ui/framework/EmptyForLoadingWnd.h"
+#include "src/ui/framework/LoadingWnd.h"
+#include "src/ui/framework/MessageWnd.h"
+#include "src/ui/framework/Window.h"
+#include "src/ui/lobby/HeroChooseWnd.h"
+#include "src/ui/lobby/InGameMainWnd.h"
+#include "src/ui/lobby/LoginWnd.h"
+#include "src/ui/lobby/MatchWnd.h"
+#include "src/ui/lobby/NotificationWnd.h"
+#include "src/ui/lobby/RegisterWnd.h"
+#include "tests/support/TempDir.h"
+
+namespace tumbleroo::test {
+
+inline constexpr int kLogin = 2000;
+inline constexpr int kLobby = 3000;
+inline constexpr int kTeamLevel = 5001;
+inline constexpr int kGuideLevel = 8000;
+
+// Records the connection of every user id the game server heard from, so a test can cut one as a
+// dead link would end it.
+class ConnectionBook : public ::server::realtime::GameServerHandler {
+public:
+    explicit ConnectionBook(::server::realtime::GameServerHandler& inner) : mInner(inner) {}
+    void OnOperation(::server::realtime::RealtimeServer& server,
+                     const ::server::realtime::OperationContext& ctx, std::uint8_t code,
+                     const engine::net::ParamTable& params) override {
+        connections[ctx.userId] = ctx.connection;
+        mInner.OnOperation(server, ctx, code, params);
+    }
+    void OnRefusedOperation(::server::realtime::RealtimeServer& server,
+                            const ::server::realtime::OperationContext& ctx, std::uint8_t code,
+                            ::server::realtime::RefusedOperation why) override {
+        mInner.OnRefusedOperation(server, ctx, code, why);
+    }
+    void OnConnectionClosed(engine::net::ConnectionId connection) override {
+        mInner.OnConnectionClosed(connection);
+    }
+    void OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+                    const std::string& method, const std::vector<engine::net::Value>& args) override {
+        mInner.OnRoomCall(room, actor, viewId, method, args);
+    }
+    void OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) override {
+        mInner.OnLeavingRoom(room, actor);
+    }
+    void OnService(::server::realtime::RealtimeServer& server) override { mInner.OnService(server); }
+    std::map<std::string, engine::net::ConnectionId> connections;
+
+private:
+    ::server::realtime::GameServerHandler& mInner;
+};
+
+struct LobbyOptions {
+    int teamSize = 2;  // players of a full ranked team room
+};
+
+class LobbyClients {
+public:
+    explicit LobbyClients(LobbyOptions options = {}) : mOptions(options) {
+        mTransport = mNet.Listen(5055);
+        ::server::realtime::RealtimeSettings realtime;
+        realtime.seed = 777;
+        mRealtime = std::make_unique<::server::realtime::RealtimeServer>(
+            *mTransport, realtime, [this] { return mNowMs; }, [](engine::net::LogLevel, std::string_view) {});
+        const std::filesystem::path built = TUMBLEROO_BUILT_CONTENT_DIR;
+        std::vector<std::string> errors;
+        auto tables = tumbleroo::server::GameTables::Load(built, errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        tumbleroo::server::SeedData seed;
+        std::string error;
+        EXPECT_TRUE(tumbleroo::server::SeedData::Load(built / "server" / "seed.json", seed, error)) << error;
+        tumbleroo::server::GameServerSettings settings;
+        settings.tokenSecret = std::string(40, 's');
+        settings.seed = 7;
+        mGame = std::make_unique<tumbleroo::server::GameServer>(
+            std::move(tables), seed, settings, [] { return std::int64_t{1700000000}; },
+            [](engine::net::LogLevel, std::string_view) {});
+        mBook = std::make_unique<ConnectionBook>(*mGame);
+        mRealtime->SetGameServerHandler(mBook.get());
+    }
+    ~LobbyClients() {
+        mClients.clear();
+        mRealtime->SetGameServerHandler(nullptr);
+    }
+
+    // A player starts the game with its data in the folder named name (made on first use).
+    engine::World& Launch(const std::string& name) {
+        auto world = std::make_unique<engine::World>();
+        world->CaptureLog(true);
+        engine::World::Scope scope(*world);
+        const std::filesystem::path data = mData.Path() / name;
+        std::filesystem::create_directories(data);
+        world->Get<engine::Random>().Seed(100 + mLaunches++);
+        world->Get<engine::NetworkService>().UseTransport(mNet.Factory());
+        world->Emplace<engine::Settings>(data / "settings.json");
+        game::CredentialStorage::Install(std::make_unique<engine::SealedFileCredentialStore>(data));
+        world->Get<game::DeviceClock>().NowMilliseconds = [] { return LocalAfternoonMs(); };
+        world->Get<game::TableBundle>().Find = Tables(mOptions.teamSize);
+        world->Get<engine::Resources>().Mount(TUMBLEROO_BUILT_CONTENT_DIR);
+        auto scene = std::dynamic_pointer_cast<engine::SceneAsset>(
+            world->Get<engine::Resources>().LoadScene("Startup", typeid(engine::SceneAsset)));
+        EXPECT_TRUE(scene);
+        for (const auto& node : scene->roots) engine::InstantiateNode(node, scene->source, nullptr);
+        // The launch sequence's downloads are not part of these flows.
+        game::MainScript::Instance()->enabled(false);
+        game::NetworkManager::Instance()->Address = "memory";
+        game::LoadingHelper::LoadScene(kLogin);
+        engine::World& made = *world;
+        mClients[name] = std::move(world);
+        return made;
+    }
+
+    // The process dies: its world goes, and the service drops its connection as a dead link would.
+    void Kill(const std::string& name) {
+        engine::World& world = *mClients.at(name);
+        std::string userId;
+        {
+            engine::World::Scope scope(world);
+            userId = world.Get<engine::NetworkService>().Client().UserId();
+        }
+        auto it = mBook->connections.find(userId);
+        if (it != mBook->connections.end())
+            mRealtime->Kick(it->second, engine::net::DisconnectCause::ServerTimeout);
+        mClients.erase(name);
+    }
+
+    void Frame() {
+        mNowMs += kFrameMs;
+        mNet.Step();
+        mRealtime->Service();
+        for (auto& [name, world] : mClients) world->Step(kFrameMs / 1000.0);
+    }
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30) {
+        for (int i = 0; i < maxSeconds * 1000 / kFrameMs; ++i) {
+            if (pred()) return true;
+            Frame();
+        }
+        return pred();
+    }
+    void RunSeconds(double seconds) {
+        for (int i = 0; i < seconds * 1000 / kFrameMs; ++i) Frame();
+    }
+
+    template <class F>
+    static auto In(engine::World& world, F&& fn) {
+        engine::World::Scope scope(world);
+        return fn();
+    }
+    // Nothing covers the screen: no loading screen, no loading veil.
+    static bool Settled(engine::World& world) {
+        return In(world, [] {
+            auto* veil = game::Window<game::EmptyForLoadingWnd>::Instance();
+            return !game::Window<game::LoadingWnd>::Exist() &&
+                   !(veil && veil->gameObject().activeInHierarchy());
+        });
+    }
+    // The player waits until nothing covers the screen, then taps the object at that path; false
+    // when nothing there took the tap.
+    bool Click(engine::World& world, const std::string& path) {
+        Frame();  // what just opened has started by the time a finger gets there
+        if (!RunUntil([&] { return Settled(world); }, 10)) return false;
+        return In(world, [&] { return engine::ui::Click(world, path); });
+    }
+    bool Type(engine::World& world, const std::string& path, const std::string& text) {
+        Frame();
+        if (!RunUntil([&] { return Settled(world); }, 10)) return false;
+        return In(world, [&] { return engine::ui::Type(world, path, text); });
+    }
+    template <class T>
+    static bool Open(engine::World& world) {
+        return In(world, [] {
+            T* window = game::Window<T>::Instance();
+            return window && window->gameObject().activeInHierarchy();
+        });
+    }
+    static int Scene(engine::World& world) {
+        return In(world, [] { return game::SceneHelper::CurrentScene().ID; });
+    }
+    // The level has loaded: its scene is current and the loader is done.
+    static bool Loaded(engine::World& world, int level) {
+        return Scene(world) == level && In(world, [] {
+                   game::MainScript* main = game::MainScript::Instance();
+                   return main && !main->gameObject().GetComponent<game::LoadingHelper>();
+               });
+    }
+    static std::string TextAt(engine::World& world, const std::string& path) {
+        return In(world, [&]() -> std::string {
+            engine::GameObject* go = engine::ui::FindByPath(world, path);
+            engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
+            return text ? text->text : "<no text at " + path + ">";
+        });
+    }
+    static std::string Setting(engine::World& world, const char* key) {
+        return In(world, [&] { return world.Get<engine::Settings>().GetString(key, ""); });
+    }
+    static engine::net::RealtimeClient& Client(engine::World& world) {
+        return world.Get<engine::NetworkService>().Client();
+    }
+
+    // From the start of the game to the login window: on the first start the notice comes first
+    // and its close button leads on.
+    bool ToLoginWindow(engine::World& world) {
+        if (!RunUntil([&] { return Open<game::NotificationWnd>(world); })) return false;
+        if (!Click(world, "NotificationWnd/Root/Image/ButtonClose")) {
+            ADD_FAILURE() << "the notice's close button took no tap";
+            return false;
+        }
+        return RunUntil([&] { return Open<game::LoginWnd>(world) && !Open<game::NotificationWnd>(world); });
+    }
+    // A new account of the player's choosing, through the registration window; true once the
+    // tutorial it leads to has loaded.
+    bool Register(engine::World& world, const std::string& account, const std::string& password) {
+        if (!ToLoginWindow(world) || !Click(world, "LoginWnd/Root/ButtonRegister")) return false;
+        if (!RunUntil([&] { return Open<game::RegisterWnd>(world) && !Open<game::LoginWnd>(world); }))
+            return false;
+        if (!Type(world, "RegisterWnd/Root/InputFieldUsername", account) ||
+            !Type(world, "RegisterWnd/Root/InputFieldPassword", password) ||
+            !Type(world, "RegisterWnd/Root/InputFieldConfirmPassword", password) ||
+            !Click(world, "RegisterWnd/Root/ButtonRegister"))
+            return false;
+        return RunUntil([&] { return Loaded(world, kGuideLevel); });
+    }
+    // Quick registration: the message box shows the generated account; true once the tutorial the
+    // confirmation leads to has loaded. The account shown goes to account.
+    bool QuickRegister(engine::World& world, std::string& account) {
+        if (!ToLoginWindow(world) || !Click(world, "LoginWnd/Root/ButtonQuickRegister")) return false;
+        if (!RunUntil([&] { return Open<game::MessageWnd>(world); })) return false;
+        account = Setting(world, "Username");
+        const std::string shown = TextAt(world, "MessageWnd/Root/Image/TextContent");
+        if (account.empty() || shown.find(account) == std::string::npos) return false;
+        if (!Click(world, "MessageWnd/Root/Image/Grid/ButtonConfirm")) return false;
+        return RunUntil([&] { return Loaded(world, kGuideLevel); });
+    }
+    // The login window as a returning player finds it: the remembered account filled in; one tap.
+    bool LogInRemembered(engine::World& world) {
+        if (!ToLoginWindow(world)) return false;
+        Frame();
+        return !InputText(world, "LoginWnd/Root/InputFieldUsername").empty() &&
+               Click(world, "LoginWnd/Root/ButtonLogin");
+    }
+    static std::string InputText(engine::World& world, const std::string& path) {
+        return In(world, [&]() -> std::string {
+            engine::GameObject* go = engine::ui::FindByPath(world, path);
+            engine::InputField* field = go ? go->GetComponent<engine::InputField>() : nullptr;
+            return field ? field->text() : std::string();
+        });
+    }
+    // In the lobby, ranked team matchmaking with the hero of the hero shop entry index: true once
+    // the waiting window is open.
+    bool StartTeamMatch(engine::World& world, int heroIndex) {
+        if (!Click(world, "InGameMainWnd/Root/ButtonOnlineTeam")) return false;
+        const std::string entry =
+            "HeroChooseWnd/Root/ScrollView/Viewport/Content/" + std::to_string(heroIndex);
+        if (!RunUntil([&] { return Open<game::HeroChooseWnd>(world) && Active(world, entry); })) return false;
+        if (!Click(world, entry)) return false;
+        return RunUntil([&] { return Open<game::MatchWnd>(world) && Open<game::InGameMainWnd>(world); });
+    }
+    static bool Active(engine::World& world, const std::string& path) {
+        return In(world, [&] {
+            engine::GameObject* go = engine::ui::FindByPath(world, path);
+            return go && go->activeInHierarchy();
+        });
+    }
+
+    ::server::realtime::RealtimeServer& Realtime() { return *mRealtime; }
+    std::uint64_t NowMs() const { return mNowMs; }
+
+private:
+    static constexpr int kFrameMs = 20;
+
+    // 13:00 today on the device's own clock: inside the ranked team mode's daily hours.
+    static std::int64_t LocalAfternoonMs() {
+        std::time_t now = 1798372800;  // a fixed day
+        std::tm local{};
+        localtime_r(&now, &local);
+        local.tm_hour = 13;
+        local.tm_min = 0;
+        local.tm_sec = 0;
+        local.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&local)) * 1000;
+    }
+
+    // The shipped tables, except that the ranked team mode draws one level, full at teamSize
+    // players, played on a small scene.
+    static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> Tables(int teamSize) {
+        auto menu = [](int id, int type, const char* scene) {
+            game::LevelSetup row;
+            row.ID = id;
+            row.Type = type;
+            row.Scene = scene;
+            row.Name = scene;
+            return row;
+        };
+        game::LevelSetup team = menu(kTeamLevel, 5, "Tutorial");
+        team.MaxPlayer = teamSize;
+        team.LimitTime = 300;
+        game::LevelSetup guide = menu(kGuideLevel, 8, "Tutorial");
+        guide.MaxPlayer = 1;
+        auto levels =
+            PackedTable<game::LevelSetup>({menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), team, guide});
+        auto pools =
+            PackedTable<game::RandomLevelSetup>({{1, "ffa", {kTeamLevel}}, {2, "team", {kTeamLevel}}});
+        return [levels, pools](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+            if (name == "LevelSetup") return levels;
+            if (name == "RandomLevelSetup") return pools;
+            auto shipped = engine::World::Current().Get<engine::Resources>().Load<engine::TextAsset>(name);
+            if (!shipped) return std::nullopt;
+            return shipped->bytes();
+        };
+    }
+
+    LobbyOptions mOptions;
+    std::uint64_t mNowMs = 1000;
+    int mLaunches = 0;
+    TempDir mData;
+    engine::net::MemoryNetwork mNet;
+    std::unique_ptr<engine::net::ServerTransport> mTransport;
+    std::unique_ptr<::server::realtime::RealtimeServer> mRealtime;
+    std::unique_ptr<tumbleroo::server::GameServer> mGame;
+    std::unique_ptr<ConnectionBook> mBook;
+    std::map<std::string, std::unique_ptr<engine::World>> mClients;
+};
+
+}  // namespace tumbleroo::test
