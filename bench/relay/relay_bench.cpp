@@ -48,7 +48,7 @@ uint64_t WallMs() {
 class Bed {
 public:
     Bed(bool enet, int rooms, int perRoom) : mEnet(enet), mPerRoom(perRoom) {
-        server::realtime::RealtimeSettings s;
+        tumbleroo::server::realtime::RealtimeSettings s;
         s.seed = 3;
         s.limits.maxMessagesPerSecond = 1000000;
         s.limits.maxConnections = 100000;  // the outgoing backlog keeps its default: overload shows as kicks
@@ -63,7 +63,7 @@ public:
             mPort = 1;
         }
         mClock = [this] { return mEnet ? WallMs() : mNow; };
-        mServer = std::make_unique<server::realtime::RealtimeServer>(*mTransport, s, mClock, quiet);
+        mServer = std::make_unique<tumbleroo::server::realtime::RealtimeServer>(*mTransport, s, mClock, quiet);
         int n = rooms * perRoom;
         mViews.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
@@ -102,7 +102,7 @@ public:
 
     bool Ok() const { return mOk; }
     uint64_t Relayed() const { return mServer->Stats().relayed; }
-    const server::realtime::RealtimeStats& Stats() const { return mServer->Stats(); }
+    const tumbleroo::server::realtime::RealtimeStats& Stats() const { return mServer->Stats(); }
     // Calls that should have reached a client, and those that did.
     uint64_t Expected() const { return mSentCalls * static_cast<uint64_t>(mPerRoom - 1); }
     uint64_t Delivered() const {
@@ -162,7 +162,7 @@ private:
     std::function<uint64_t()> mClock;
     std::unique_ptr<ServerTransport> mTransport;
     uint16_t mPort = 0;
-    std::unique_ptr<server::realtime::RealtimeServer> mServer;
+    std::unique_ptr<tumbleroo::server::realtime::RealtimeServer> mServer;
     std::vector<CountingViews> mViews;
     std::vector<std::unique_ptr<RealtimeClient>> mClients;
 };

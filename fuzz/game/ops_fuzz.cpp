@@ -65,7 +65,7 @@ struct Harness {
     uint64_t now = 1000;
     MemoryNetwork net;
     std::unique_ptr<ServerTransport> transport = net.Listen(1);
-    ::server::realtime::RealtimeServer realtime{
+    ::tumbleroo::server::realtime::RealtimeServer realtime{
         *transport, {.seed = 1}, [this] { return now; }, [](LogLevel, std::string_view) {}};
     tumbleroo::server::GameServer game = MakeGameServer();
     Replies replies;

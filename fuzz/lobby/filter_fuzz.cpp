@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {},
     };
     std::string error;
-    auto filter = server::realtime::LobbyFilter::Parse(
+    auto filter = tumbleroo::server::realtime::LobbyFilter::Parse(
         std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (!filter) return 0;
     for (const auto& props : rooms) (void)filter->Matches(props);

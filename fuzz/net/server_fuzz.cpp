@@ -30,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryNetwork net;
     auto rt = net.Listen(1);
     auto ct = net.Listen(2);
-    server::realtime::RealtimeSettings rs;
+    tumbleroo::server::realtime::RealtimeSettings rs;
     rs.seed = 1;
-    server::realtime::RealtimeServer realtime(*rt, rs, clock, quiet);
-    server::chat::ChatSettings cs;
+    tumbleroo::server::realtime::RealtimeServer realtime(*rt, rs, clock, quiet);
+    tumbleroo::server::chat::ChatSettings cs;
     cs.seed = 2;
-    server::chat::ChatServer chat(*ct, cs, clock, quiet);
+    tumbleroo::server::chat::ChatServer chat(*ct, cs, clock, quiet);
 
     // A member that owns a view and is master, so relays and permission checks have work.
     ClientConfig cfg;

@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
         std::cerr << "tumbleroo-server: cannot bind the realtime or chat port\n";
         return 1;
     }
-    ::server::realtime::RealtimeServer realtime(*realtimeTransport, {}, SteadyMs, log);
-    ::server::chat::ChatServer chat(*chatTransport, {}, SteadyMs, log);
+    ::tumbleroo::server::realtime::RealtimeServer realtime(*realtimeTransport, {}, SteadyMs, log);
+    ::tumbleroo::server::chat::ChatServer chat(*chatTransport, {}, SteadyMs, log);
     realtime.SetGameServerHandler(&game);
     chat.SetAuth(tumbleroo::server::ChatAuthOf(game));
 

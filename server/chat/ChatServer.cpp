@@ -8,7 +8,7 @@
 #include "engine/net/Protocol.h"
 #include "engine/net/Wire.h"
 
-namespace server::chat {
+namespace tumbleroo::server::chat {
 
 using namespace engine::net;
 
@@ -380,4 +380,4 @@ void ChatServer::OnPacket(ConnectionId id, Peer& p, const std::vector<uint8_t>& 
     }
 }
 
-}  // namespace server::chat
+}  // namespace tumbleroo::server::chat

@@ -12,7 +12,7 @@
 #include "engine/net/Transport.h"
 #include "server/realtime/PeerGate.h"
 
-namespace server::chat {
+namespace tumbleroo::server::chat {
 
 struct ChatSettings {
     ConnectionLimits limits;
@@ -103,4 +103,4 @@ private:
     std::map<std::string, Status> mStatus;
 };
 
-}  // namespace server::chat
+}  // namespace tumbleroo::server::chat

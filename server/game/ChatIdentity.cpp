@@ -9,8 +9,8 @@ bool GameServer::HoldsSession(const std::string& account, const std::string& tok
     return mAccounts.count(account) && mTokens.Check(account, token, mNow());
 }
 
-::server::chat::ChatAuth ChatAuthOf(const GameServer& accounts) {
-    ::server::chat::ChatAuth auth;
+::tumbleroo::server::chat::ChatAuth ChatAuthOf(const GameServer& accounts) {
+    ::tumbleroo::server::chat::ChatAuth auth;
     auth.check = [&accounts](const std::string& account, const std::string& token) {
         return accounts.HoldsSession(account, token);
     };

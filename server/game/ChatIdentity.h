@@ -8,6 +8,6 @@
 namespace tumbleroo::server {
 
 // The game server must outlive the chat service that holds the result.
-::server::chat::ChatAuth ChatAuthOf(const GameServer& accounts);
+::tumbleroo::server::chat::ChatAuth ChatAuthOf(const GameServer& accounts);
 
 }  // namespace tumbleroo::server

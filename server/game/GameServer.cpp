@@ -36,8 +36,8 @@ void GameServer::UseWorkers(Workers& hashes, Workers& commits) {
 
 // A request waits behind an earlier one of its connection that is still hashing or committing, so
 // every request sees what the previous one left and the replies keep the order of the requests.
-void GameServer::OnOperation(::server::realtime::RealtimeServer& server,
-                             const ::server::realtime::OperationContext& ctx, uint8_t code,
+void GameServer::OnOperation(::tumbleroo::server::realtime::RealtimeServer& server,
+                             const ::tumbleroo::server::realtime::OperationContext& ctx, uint8_t code,
                              const engine::net::ParamTable& params) {
     mServer = &server;
     Connection& connection = mConnections[ctx.connection];
@@ -50,7 +50,7 @@ void GameServer::OnOperation(::server::realtime::RealtimeServer& server,
     connection.queued.push_back(std::move(queued));
 }
 
-void GameServer::OnService(::server::realtime::RealtimeServer& server) {
+void GameServer::OnService(::tumbleroo::server::realtime::RealtimeServer& server) {
     mServer = &server;
     mHashWorkers->RunCompletions();
     if (mStoreWorkers != mHashWorkers) mStoreWorkers->RunCompletions();
@@ -74,7 +74,7 @@ void GameServer::Resume(engine::net::ConnectionId id) {
     }
 }
 
-void GameServer::Handle(const ::server::realtime::OperationContext& ctx, uint8_t code,
+void GameServer::Handle(const ::tumbleroo::server::realtime::OperationContext& ctx, uint8_t code,
                         const engine::net::ParamTable& params) {
     Call c{ctx.connection, ctx.address, code, params, nullptr, {}};
     if (auto it = mBound.find(ctx.connection); it != mBound.end()) {
@@ -228,11 +228,11 @@ void GameServer::OnConnectionClosed(engine::net::ConnectionId connection) {
     mBound.erase(it);
 }
 
-void GameServer::OnRefusedOperation(::server::realtime::RealtimeServer& server,
-                                    const ::server::realtime::OperationContext& ctx, uint8_t code,
-                                    ::server::realtime::RefusedOperation why) {
+void GameServer::OnRefusedOperation(::tumbleroo::server::realtime::RealtimeServer& server,
+                                    const ::tumbleroo::server::realtime::OperationContext& ctx, uint8_t code,
+                                    ::tumbleroo::server::realtime::RefusedOperation why) {
     mServer = &server;
-    const std::string error = why == ::server::realtime::RefusedOperation::Reserved
+    const std::string error = why == ::tumbleroo::server::realtime::RefusedOperation::Reserved
                                   ? Errors::kUnknownOperation
                                   : Errors::kMalformed;
     Connection& connection = mConnections[ctx.connection];

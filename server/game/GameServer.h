@@ -53,22 +53,22 @@ struct GameServerSettings {
     uint64_t seed = 0;                    // loot-box draws; 0: from the system
 };
 
-class GameServer : public ::server::realtime::GameServerHandler {
+class GameServer : public ::tumbleroo::server::realtime::GameServerHandler {
 public:
     GameServer(GameTables tables, SeedData seed, GameServerSettings settings, std::function<int64_t()> nowSec,
                engine::net::LogSink log = {});
 
-    void OnOperation(::server::realtime::RealtimeServer& server,
-                     const ::server::realtime::OperationContext& ctx, uint8_t code,
+    void OnOperation(::tumbleroo::server::realtime::RealtimeServer& server,
+                     const ::tumbleroo::server::realtime::OperationContext& ctx, uint8_t code,
                      const engine::net::ParamTable& params) override;
-    void OnRefusedOperation(::server::realtime::RealtimeServer& server,
-                            const ::server::realtime::OperationContext& ctx, uint8_t code,
-                            ::server::realtime::RefusedOperation why) override;
+    void OnRefusedOperation(::tumbleroo::server::realtime::RealtimeServer& server,
+                            const ::tumbleroo::server::realtime::OperationContext& ctx, uint8_t code,
+                            ::tumbleroo::server::realtime::RefusedOperation why) override;
     void OnConnectionClosed(engine::net::ConnectionId connection) override;
-    void OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+    void OnRoomCall(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
                     const std::string& method, const std::vector<engine::net::Value>& args) override;
-    void OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) override;
-    void OnService(::server::realtime::RealtimeServer& server) override;
+    void OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) override;
+    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override;
 
     // Where hashes and commits run. Unset, both run on the loop inside OnService (deterministic, for
     // tests); the executable gives threads. The workers must outlive the server's last service.
@@ -96,7 +96,7 @@ private:
     };
     // A request that came while an earlier one of its connection waited; handled after it.
     struct Queued {
-        ::server::realtime::OperationContext ctx;
+        ::tumbleroo::server::realtime::OperationContext ctx;
         uint8_t code = 0;
         engine::net::ParamTable params;
         // Set: answered with this error in its turn (over the queue's bound, or refused by the
@@ -132,7 +132,7 @@ private:
     void OnLoginCumulativeData(Call& c);
     void OnRewardLoginCumulative(Call& c);
 
-    void Handle(const ::server::realtime::OperationContext& ctx, uint8_t code,
+    void Handle(const ::tumbleroo::server::realtime::OperationContext& ctx, uint8_t code,
                 const engine::net::ParamTable& params);
     void Dispatch(Call& c);
     // Commits the call's account when the call changed it, then sends the replies; after a failed
@@ -182,7 +182,7 @@ private:
     size_t mHashesInFlight = 0;
     int64_t mNextUserId = 1;
 
-    ::server::realtime::RealtimeServer* mServer = nullptr;  // the one serving us, for late replies
+    ::tumbleroo::server::realtime::RealtimeServer* mServer = nullptr;  // the one serving us, for late replies
     LoopWorkers mLoopWorkers;
     Workers* mHashWorkers = &mLoopWorkers;
     Workers* mStoreWorkers = &mLoopWorkers;

@@ -46,7 +46,7 @@ std::optional<game::RankData> RowOf(const engine::net::PropertyTable& props, con
 }
 
 // How a remote call ends a match, if it does: only the master ends one, as the honest clients do.
-std::optional<std::pair<MatchEnd, game::ETeam>> EndOf(const ::server::realtime::RoomView& room,
+std::optional<std::pair<MatchEnd, game::ETeam>> EndOf(const ::tumbleroo::server::realtime::RoomView& room,
                                                       int32_t viewId, const std::string& method,
                                                       const std::vector<Value>& args) {
     if (args.size() != 1) return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<std::pair<MatchEnd, game::ETeam>> EndOf(const ::server::realtime::
 
 }  // namespace
 
-void MatchLedger::OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+void MatchLedger::OnRoomCall(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
                              const std::string& method, const std::vector<Value>& args,
                              const AccountOf& accountOf) {
     if (actor != room.Master() || mRooms.count(room.Serial())) return;
@@ -84,7 +84,7 @@ void MatchLedger::OnRoomCall(const ::server::realtime::RoomView& room, int32_t a
     if (!ended.members.empty()) mRooms[room.Serial()] = std::move(ended);
 }
 
-void MatchLedger::OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) {
+void MatchLedger::OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) {
     auto it = mRooms.find(room.Serial());
     if (it == mRooms.end()) return;
     Ended& ended = it->second;

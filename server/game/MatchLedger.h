@@ -40,10 +40,10 @@ public:
     // The account bound to a connection, or null.
     using AccountOf = std::function<const std::string*(engine::net::ConnectionId)>;
 
-    void OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+    void OnRoomCall(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
                     const std::string& method, const std::vector<engine::net::Value>& args,
                     const AccountOf& accountOf);
-    void OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor);
+    void OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor);
 
     // The account's latest unreported match of that level that ended so, or null.
     const FinishedMatch* Find(const std::string& account, int32_t level, MatchEnd end) const;

@@ -77,7 +77,7 @@ void GameServer::OnRedPoint(Call& c) {
     Ok(c, reply);
 }
 
-void GameServer::OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+void GameServer::OnRoomCall(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
                             const std::string& method, const std::vector<engine::net::Value>& args) {
     mMatches.OnRoomCall(room, actor, viewId, method, args, [this](engine::net::ConnectionId c) {
         auto it = mBound.find(c);
@@ -85,7 +85,7 @@ void GameServer::OnRoomCall(const ::server::realtime::RoomView& room, int32_t ac
     });
 }
 
-void GameServer::OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) {
+void GameServer::OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) {
     mMatches.OnLeavingRoom(room, actor);
 }
 

@@ -2,7 +2,7 @@
 
 #include "server/realtime/RealtimeServer.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 void GameServerHandler::OnRefusedOperation(RealtimeServer& server, const OperationContext& ctx, uint8_t code,
                                            RefusedOperation why) {
@@ -15,4 +15,4 @@ void GameServerHandler::OnRefusedOperation(RealtimeServer& server, const Operati
     server.SendOperationResponse(ctx.connection, r);
 }
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

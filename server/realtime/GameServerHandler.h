@@ -6,7 +6,7 @@
 #include "engine/net/Protocol.h"
 #include "engine/net/Transport.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 class RealtimeServer;
 class RoomView;
@@ -52,4 +52,4 @@ public:
     virtual void OnService(RealtimeServer& server) {}
 };
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

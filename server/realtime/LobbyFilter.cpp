@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 using engine::net::PropertyTable;
 using engine::net::Value;
@@ -356,4 +356,4 @@ bool LobbyFilter::Matches(const PropertyTable& props) const {
     return Eval(*mRoot, props) == Tri::True;
 }
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

@@ -6,7 +6,7 @@
 
 #include "engine/net/Value.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 // The SQL-like filter of random joins in SQL lobbies, parsed and evaluated here over the typed
 // lobby-visible properties of a room. It is never handed to a database or pasted into text that
@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Node> mRoot;
 };
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

@@ -2,7 +2,7 @@
 
 #include <random>
 
-namespace server {
+namespace tumbleroo::server {
 
 uint64_t SystemSeed() {
     std::random_device rd;
@@ -38,4 +38,4 @@ Admit AdmitPacket(PeerGuard& g, const ConnectionLimits& limits, GateStats& stats
     return Admit::Ok;
 }
 
-}  // namespace server
+}  // namespace tumbleroo::server

@@ -5,7 +5,7 @@
 
 #include "engine/net/Protocol.h"
 
-namespace server {
+namespace tumbleroo::server {
 
 // Limits every service applies to its connections before it looks at a message.
 struct ConnectionLimits {
@@ -60,4 +60,4 @@ private:
     std::mt19937_64 mRng;
 };
 
-}  // namespace server
+}  // namespace tumbleroo::server

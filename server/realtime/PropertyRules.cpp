@@ -5,7 +5,7 @@
 
 #include "engine/net/Wire.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 using engine::net::PropertyTable;
 using engine::net::Value;
@@ -70,4 +70,4 @@ std::string WriteRefusal(const PropertyTable& current, const PropertyTable& writ
     return {};
 }
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

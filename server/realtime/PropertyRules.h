@@ -5,7 +5,7 @@
 
 #include "engine/net/Value.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 // Bounds on the custom properties a room keeps. A write that would pass one is refused whole.
 struct PropertyLimits {
@@ -34,4 +34,4 @@ std::string WriteRefusal(const engine::net::PropertyTable& current, const engine
                          const std::vector<std::string>& lobbyKeys, const PropertyLimits& limits,
                          size_t maxTotal, size_t maxKeys);
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

@@ -8,7 +8,7 @@
 #include "server/realtime/LobbyFilter.h"
 #include "server/realtime/PropertyRules.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 using namespace engine::net;
 
@@ -562,4 +562,4 @@ void RealtimeServer::OnOperation(Peer& p, WireReader& r) {
     mHandler->OnOperation(*this, ContextOf(p, mTransport), code, params);
 }
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

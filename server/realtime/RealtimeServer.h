@@ -18,7 +18,7 @@
 #include "server/realtime/PeerGate.h"
 #include "server/realtime/PropertyRules.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 struct RealtimeSettings {
     ConnectionLimits limits;
@@ -185,4 +185,4 @@ private:
     std::vector<uint8_t> mPacket;
 };
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

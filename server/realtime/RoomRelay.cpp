@@ -8,7 +8,7 @@
 #include "server/realtime/RealtimeServer.h"
 #include "server/realtime/RoomView.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 using namespace engine::net;
 
@@ -395,4 +395,4 @@ void RealtimeServer::OnStateUpdate(Peer& p, WireReader& r) {
     ToRoom(*room, Msg::StateRelay, w.Data(), p.actor, Channel::Unreliable);
 }
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

@@ -1,6 +1,6 @@
 #include "server/realtime/RoomView.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 std::vector<RoomMemberView> RoomView::Members() const {
     std::vector<RoomMemberView> out;
@@ -9,4 +9,4 @@ std::vector<RoomMemberView> RoomView::Members() const {
     return out;
 }
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

@@ -7,7 +7,7 @@
 
 #include "server/realtime/RealtimeServer.h"
 
-namespace server::realtime {
+namespace tumbleroo::server::realtime {
 
 struct RoomMemberView {
     int32_t actor = 0;
@@ -32,4 +32,4 @@ private:
     const RealtimeServer::Room& mRoom;
 };
 
-}  // namespace server::realtime
+}  // namespace tumbleroo::server::realtime

@@ -20,14 +20,14 @@ struct Loopback {
     std::unique_ptr<ServerTransport> transport = ListenEnet("127.0.0.1", 0);
     uint16_t port = transport ? EnetBoundPort(*transport) : 0;
     std::vector<std::string> log;
-    server::realtime::RealtimeServer srv{*transport, Settings(), WallMs,
+    tumbleroo::server::realtime::RealtimeServer srv{*transport, Settings(), WallMs,
                                          [this](LogLevel, std::string_view t) { log.emplace_back(t); }};
     tumbleroo::test::RecordingListener listener;
     std::unique_ptr<RealtimeClient> client;
     std::vector<std::unique_ptr<tumbleroo::test::HostilePeer>> raws;
 
-    static server::realtime::RealtimeSettings Settings() {
-        server::realtime::RealtimeSettings s;
+    static tumbleroo::server::realtime::RealtimeSettings Settings() {
+        tumbleroo::server::realtime::RealtimeSettings s;
         s.seed = 11;
         s.limits.maxMessagesPerSecond = 100000;
         return s;

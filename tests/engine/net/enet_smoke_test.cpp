@@ -17,10 +17,10 @@ TEST(NetEnet, TwoClientsOnLoopback) {
     ASSERT_TRUE(transport);
     uint16_t port = EnetBoundPort(*transport);
     ASSERT_NE(port, 0);
-    server::realtime::RealtimeSettings settings;
+    tumbleroo::server::realtime::RealtimeSettings settings;
     settings.seed = 7;
     std::vector<std::string> log;
-    server::realtime::RealtimeServer srv(*transport, settings, WallMs,
+    tumbleroo::server::realtime::RealtimeServer srv(*transport, settings, WallMs,
                                          [&](LogLevel, std::string_view t) { log.emplace_back(t); });
 
     tumbleroo::test::RecordingListener l[2];

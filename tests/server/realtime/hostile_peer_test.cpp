@@ -7,7 +7,7 @@
 #include "tests/support/net/NetCluster.h"
 
 using namespace engine::net;
-using server::realtime::RealtimeStats;
+using tumbleroo::server::realtime::RealtimeStats;
 using tumbleroo::test::ClusterOptions;
 using tumbleroo::test::HostilePeer;
 using tumbleroo::test::NetCluster;

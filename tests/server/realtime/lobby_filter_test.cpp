@@ -4,7 +4,7 @@
 
 using engine::net::PropertyTable;
 using engine::net::Value;
-using server::realtime::LobbyFilter;
+using tumbleroo::server::realtime::LobbyFilter;
 
 namespace {
 PropertyTable Room() {

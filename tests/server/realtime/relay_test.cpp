@@ -268,10 +268,10 @@ TEST(RealtimeRelay, PausedQueueHoldsAndReleasesInOrder) {
 }
 
 namespace {
-struct FakeGameServer : server::realtime::GameServerHandler {
+struct FakeGameServer : tumbleroo::server::realtime::GameServerHandler {
     std::vector<std::pair<uint8_t, ParamTable>> seen;
-    std::vector<server::realtime::OperationContext> who;
-    void OnOperation(server::realtime::RealtimeServer& s, const server::realtime::OperationContext& ctx,
+    std::vector<tumbleroo::server::realtime::OperationContext> who;
+    void OnOperation(tumbleroo::server::realtime::RealtimeServer& s, const tumbleroo::server::realtime::OperationContext& ctx,
                      uint8_t code, const ParamTable& params) override {
         seen.emplace_back(code, params);
         who.push_back(ctx);

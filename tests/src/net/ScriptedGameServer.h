@@ -38,11 +38,11 @@ struct ReceivedOperation {
     }
 };
 
-class ScriptedGameServer : public server::realtime::GameServerHandler {
+class ScriptedGameServer : public tumbleroo::server::realtime::GameServerHandler {
 public:
     using Script = std::function<engine::net::OperationResponse(const ReceivedOperation&)>;
 
-    explicit ScriptedGameServer(server::realtime::RealtimeServer& server) : mServer(server) {
+    explicit ScriptedGameServer(tumbleroo::server::realtime::RealtimeServer& server) : mServer(server) {
         mServer.SetGameServerHandler(this);
     }
     ~ScriptedGameServer() override { mServer.SetGameServerHandler(nullptr); }
@@ -62,7 +62,7 @@ public:
 
     const std::vector<ReceivedOperation>& Received() const { return mReceived; }
 
-    void OnOperation(server::realtime::RealtimeServer& server, const server::realtime::OperationContext& ctx,
+    void OnOperation(tumbleroo::server::realtime::RealtimeServer& server, const tumbleroo::server::realtime::OperationContext& ctx,
                      std::uint8_t code, const engine::net::ParamTable& params) override {
         mLastConnection = ctx.connection;
         mReceived.push_back({code, params});
@@ -76,7 +76,7 @@ public:
     }
 
 private:
-    server::realtime::RealtimeServer& mServer;
+    tumbleroo::server::realtime::RealtimeServer& mServer;
     std::map<std::uint8_t, Script> mScripts;
     std::vector<ReceivedOperation> mReceived;
     std::deque<std::pair<engine::net::ConnectionId, engine::net::OperationResponse>> mHeld;

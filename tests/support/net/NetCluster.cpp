@@ -142,9 +142,9 @@ NetCluster::NetCluster(size_t clients, ClusterOptions options) : mOptions(std::m
     if (!mOptions.chat.seed) mOptions.chat.seed = 54321;
     mServerTransport = mNet.Listen(mOptions.realtimePort);
     mChatTransport = mNet.Listen(mOptions.chatPort);
-    mServer = std::make_unique<server::realtime::RealtimeServer>(*mServerTransport, mOptions.realtime,
+    mServer = std::make_unique<tumbleroo::server::realtime::RealtimeServer>(*mServerTransport, mOptions.realtime,
                                                                  Clock(), sink);
-    mChatServer = std::make_unique<server::chat::ChatServer>(*mChatTransport, mOptions.chat, Clock(), sink);
+    mChatServer = std::make_unique<tumbleroo::server::chat::ChatServer>(*mChatTransport, mOptions.chat, Clock(), sink);
     for (size_t i = 0; i < clients; ++i) AddClient();
 }
 

@@ -82,8 +82,8 @@ struct ClusterOptions {
     uint32_t latencyFrames = 0;
     uint16_t realtimePort = 5055;
     uint16_t chatPort = 5056;
-    server::realtime::RealtimeSettings realtime;
-    server::chat::ChatSettings chat;
+    tumbleroo::server::realtime::RealtimeSettings realtime;
+    tumbleroo::server::chat::ChatSettings chat;
     bool quietLog = true;  // keep the net log in `logLines` instead of stderr
 };
 
@@ -102,8 +102,8 @@ public:
     RecordingViewHost& Views(size_t i) { return mClients.at(i)->views; }
     // A chat client for client i, made on first use.
     engine::net::ChatClient& Chat(size_t i, engine::net::ChatListener* listener = nullptr);
-    server::realtime::RealtimeServer& Server() { return *mServer; }
-    server::chat::ChatServer& ChatService() { return *mChatServer; }
+    tumbleroo::server::realtime::RealtimeServer& Server() { return *mServer; }
+    tumbleroo::server::chat::ChatServer& ChatService() { return *mChatServer; }
     engine::net::MemoryNetwork& Network() { return mNet; }
     uint64_t NowMs() const { return mNowMs; }
     std::function<uint64_t()> Clock() {
@@ -141,8 +141,8 @@ private:
     uint64_t mNowMs = 1000;
     std::vector<std::string> mLog;
     std::unique_ptr<engine::net::ServerTransport> mServerTransport, mChatTransport;
-    std::unique_ptr<server::realtime::RealtimeServer> mServer;
-    std::unique_ptr<server::chat::ChatServer> mChatServer;
+    std::unique_ptr<tumbleroo::server::realtime::RealtimeServer> mServer;
+    std::unique_ptr<tumbleroo::server::chat::ChatServer> mChatServer;
     std::vector<std::unique_ptr<Member>> mClients;
 };
 

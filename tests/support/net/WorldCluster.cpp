@@ -8,7 +8,7 @@ WorldCluster::WorldCluster(size_t worlds, ClusterOptions options) : mOptions(std
     mNet.SetLatencyFrames(mOptions.latencyFrames);
     if (!mOptions.realtime.seed) mOptions.realtime.seed = 777;
     mTransport = mNet.Listen(mOptions.realtimePort);
-    mServer = std::make_unique<server::realtime::RealtimeServer>(
+    mServer = std::make_unique<tumbleroo::server::realtime::RealtimeServer>(
         *mTransport, mOptions.realtime, [this] { return mNowMs; }, [](LogLevel, std::string_view) {});
     for (size_t i = 0; i < worlds; ++i) {
         auto m = std::make_unique<Member>();

@@ -21,7 +21,7 @@ public:
     engine::NetworkService& Net(size_t i);
     engine::net::RealtimeClient& Client(size_t i) { return Net(i).Client(); }
     RecordingListener& Events(size_t i) { return mWorlds.at(i)->listener; }
-    server::realtime::RealtimeServer& Server() { return *mServer; }
+    tumbleroo::server::realtime::RealtimeServer& Server() { return *mServer; }
     engine::net::MemoryNetwork& Network() { return mNet; }
 
     void Frame();
@@ -45,7 +45,7 @@ private:
     engine::net::MemoryNetwork mNet;
     uint64_t mNowMs = 1000;
     std::unique_ptr<engine::net::ServerTransport> mTransport;
-    std::unique_ptr<server::realtime::RealtimeServer> mServer;
+    std::unique_ptr<tumbleroo::server::realtime::RealtimeServer> mServer;
     std::vector<std::unique_ptr<Member>> mWorlds;
 };
 

@@ -76,19 +76,19 @@ inline game::PlayerData AccountOf(const std::string& account) {
 
 // The game server's side of the session: 13 succeeds; 3 answers with the account it names, or
 // with reconnectError when set. It keeps the connection of every user id it heard from.
-class SessionGameServer : public server::realtime::GameServerHandler {
+class SessionGameServer : public tumbleroo::server::realtime::GameServerHandler {
 public:
     struct Received {
         std::uint8_t code;
         std::string userId;
         engine::net::ParamTable params;
     };
-    explicit SessionGameServer(server::realtime::RealtimeServer& server) : mServer(server) {
+    explicit SessionGameServer(tumbleroo::server::realtime::RealtimeServer& server) : mServer(server) {
         mServer.SetGameServerHandler(this);
     }
     ~SessionGameServer() override { mServer.SetGameServerHandler(nullptr); }
 
-    void OnOperation(server::realtime::RealtimeServer& server, const server::realtime::OperationContext& ctx,
+    void OnOperation(tumbleroo::server::realtime::RealtimeServer& server, const tumbleroo::server::realtime::OperationContext& ctx,
                      std::uint8_t code, const engine::net::ParamTable& params) override {
         received.push_back({code, ctx.userId, params});
         connections[ctx.userId] = ctx.connection;
@@ -113,7 +113,7 @@ public:
     std::string reconnectError;
 
 private:
-    server::realtime::RealtimeServer& mServer;
+    tumbleroo::server::realtime::RealtimeServer& mServer;
 };
 
 // What one world's player sees of the session: the veil, the error boxes and tips, the levels the
@@ -232,8 +232,8 @@ public:
         : mOptions(options), cluster(options.worlds, Cluster(options)), server(cluster.Server()) {
         if (options.chat) {
             mChatTransport = cluster.Network().Listen(5056);
-            mChat = std::make_unique<server::chat::ChatServer>(
-                *mChatTransport, server::chat::ChatSettings{.seed = 5}, [this] { return mNowMs; });
+            mChat = std::make_unique<tumbleroo::server::chat::ChatServer>(
+                *mChatTransport, tumbleroo::server::chat::ChatSettings{.seed = 5}, [this] { return mNowMs; });
         }
         for (std::size_t i = 0; i < options.worlds; ++i) {
             ui.push_back(std::make_unique<FakeUi>());
@@ -375,7 +375,7 @@ public:
     WorldCluster cluster;
     std::unique_ptr<engine::net::ServerTransport> mChatTransport;
     SessionGameServer server;
-    std::unique_ptr<server::chat::ChatServer> mChat;
+    std::unique_ptr<tumbleroo::server::chat::ChatServer> mChat;
     std::vector<game::NetworkManager*> sessions;
     std::vector<game::ChatManager*> chats;
 };

@@ -134,7 +134,7 @@ TEST_F(AccountFlow, AWrongPasswordCachesNoAccount) {
 TEST_F(AccountFlow, ALoggedInPlayersChatCarriesItsAccountAndAPlayerWithoutOneIsRefused) {
     auto transport = cluster.Network().Listen(5056);
     std::uint64_t chatNow = 1000;
-    server::chat::ChatServer chat(
+    tumbleroo::server::chat::ChatServer chat(
         *transport, {.seed = 5}, [&] { return chatNow; }, [](engine::net::LogLevel, std::string_view) {});
     chat.SetAuth(tumbleroo::server::ChatAuthOf(*gameServer));
     auto until = [&](const std::function<bool()>& done) {

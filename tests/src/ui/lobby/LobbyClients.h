@@ -58,35 +58,35 @@ inline constexpr int kGuideLevel = 8000;
 
 // Records the connection of every user id the game server heard from, so a test can cut one as a
 // dead link would end it.
-class ConnectionBook : public ::server::realtime::GameServerHandler {
+class ConnectionBook : public ::tumbleroo::server::realtime::GameServerHandler {
 public:
-    explicit ConnectionBook(::server::realtime::GameServerHandler& inner) : mInner(inner) {}
-    void OnOperation(::server::realtime::RealtimeServer& server,
-                     const ::server::realtime::OperationContext& ctx, std::uint8_t code,
+    explicit ConnectionBook(::tumbleroo::server::realtime::GameServerHandler& inner) : mInner(inner) {}
+    void OnOperation(::tumbleroo::server::realtime::RealtimeServer& server,
+                     const ::tumbleroo::server::realtime::OperationContext& ctx, std::uint8_t code,
                      const engine::net::ParamTable& params) override {
         connections[ctx.userId] = ctx.connection;
         mInner.OnOperation(server, ctx, code, params);
     }
-    void OnRefusedOperation(::server::realtime::RealtimeServer& server,
-                            const ::server::realtime::OperationContext& ctx, std::uint8_t code,
-                            ::server::realtime::RefusedOperation why) override {
+    void OnRefusedOperation(::tumbleroo::server::realtime::RealtimeServer& server,
+                            const ::tumbleroo::server::realtime::OperationContext& ctx, std::uint8_t code,
+                            ::tumbleroo::server::realtime::RefusedOperation why) override {
         mInner.OnRefusedOperation(server, ctx, code, why);
     }
     void OnConnectionClosed(engine::net::ConnectionId connection) override {
         mInner.OnConnectionClosed(connection);
     }
-    void OnRoomCall(const ::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
+    void OnRoomCall(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
                     const std::string& method, const std::vector<engine::net::Value>& args) override {
         mInner.OnRoomCall(room, actor, viewId, method, args);
     }
-    void OnLeavingRoom(const ::server::realtime::RoomView& room, int32_t actor) override {
+    void OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) override {
         mInner.OnLeavingRoom(room, actor);
     }
-    void OnService(::server::realtime::RealtimeServer& server) override { mInner.OnService(server); }
+    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override { mInner.OnService(server); }
     std::map<std::string, engine::net::ConnectionId> connections;
 
 private:
-    ::server::realtime::GameServerHandler& mInner;
+    ::tumbleroo::server::realtime::GameServerHandler& mInner;
 };
 
 struct LobbyOptions {
@@ -97,9 +97,9 @@ class LobbyClients {
 public:
     explicit LobbyClients(LobbyOptions options = {}) : mOptions(options) {
         mTransport = mNet.Listen(5055);
-        ::server::realtime::RealtimeSettings realtime;
+        ::tumbleroo::server::realtime::RealtimeSettings realtime;
         realtime.seed = 777;
-        mRealtime = std::make_unique<::server::realtime::RealtimeServer>(
+        mRealtime = std::make_unique<::tumbleroo::server::realtime::RealtimeServer>(
             *mTransport, realtime, [this] { return mNowMs; }, [](engine::net::LogLevel, std::string_view) {});
         const std::filesystem::path built = TUMBLEROO_BUILT_CONTENT_DIR;
         std::vector<std::string> errors;
@@ -301,7 +301,7 @@ public:
         });
     }
 
-    ::server::realtime::RealtimeServer& Realtime() { return *mRealtime; }
+    ::tumbleroo::server::realtime::RealtimeServer& Realtime() { return *mRealtime; }
     std::uint64_t NowMs() const { return mNowMs; }
 
 private:
@@ -354,7 +354,7 @@ private:
     TempDir mData;
     engine::net::MemoryNetwork mNet;
     std::unique_ptr<engine::net::ServerTransport> mTransport;
-    std::unique_ptr<::server::realtime::RealtimeServer> mRealtime;
+    std::unique_ptr<::tumbleroo::server::realtime::RealtimeServer> mRealtime;
     std::unique_ptr<tumbleroo::server::GameServer> mGame;
     std::unique_ptr<ConnectionBook> mBook;
     std::map<std::string, std::unique_ptr<engine::World>> mClients;
