@@ -67,6 +67,13 @@ private:
     void CollectEvents(int nameHash, float start, float end);
     void CreateHitDefine(const Data::AttackDef& definition);
     bool TriggerEvent(const Data::Event& event);
+    void SetStatus(Data::EStatusName status, bool value);
+    void PlayEffect(const Data::EventPlayEffect& data);
+    void PlaySound(const Data::EventPlaySound& data);
+    void RemoveMyself(const Data::EventRemoveMyselft& data);
+    void SetColor(const Data::EventSetColor& data);
+    void Shake(const Data::EventShake& data);
+    void Clip(const Data::EventClipType& data);
     bool ProcessLash(float deltaTime);
 
     CombatUnit& mOwner;

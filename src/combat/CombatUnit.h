@@ -1,11 +1,17 @@
 #pragma once
 // The unit as the combat engine sees it: what a unit's action state reads of the unit that owns it
 // and asks of it. The units implement it; the combat engine never includes them.
+#include <memory>
+#include <string>
+
+#include "engine/core/Async.h"
 #include "src/combat/EInfoPopupType.h"
 #include "src/combat/EPA.h"
 
 namespace engine {
 class Animator;
+class Camera;
+class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -51,8 +57,23 @@ public:
     // A floating text over the unit's overhead box, when it has one.
     virtual void InfoPopup(EInfoPopupType type, int num) = 0;
     // One level of a skill up or down; sync publishes the package to the room.
-    virtual void AddSkillItem(int id, bool sync) = 0;
-    virtual void RemoveSkillItem(int id, bool sync) = 0;
+    virtual engine::FireAndForget AddSkillItem(int id, bool sync) = 0;
+    virtual engine::FireAndForget RemoveSkillItem(int id, bool sync) = 0;
+    // What the timed events of the action data place, play and remove.
+    // A handle that reads none once the unit is freed: work that runs later holds this, never the unit.
+    virtual std::weak_ptr<CombatUnit> Handle() = 0;
+    virtual engine::GameObject* SceneObject() const = 0;
+    // Inside the battle camera's view at the last refresh.
+    virtual bool InView() const = 0;
+    // The muzzle and the shell ejection point of the weapon in hand; none without one.
+    virtual engine::Transform* WeaponShootPoint() const = 0;
+    virtual engine::Transform* WeaponCasingPoint() const = 0;
+    // Shows or hides the two hand mounts.
+    virtual void ShowHandWeapons(bool active) = 0;
+    // The battle scene's camera, which shakes; none outside a battle.
+    virtual engine::Camera* BattleCamera() const = 0;
+    virtual void PlayAudio(const std::string& clipName) = 0;
+    virtual void DestroyOnNetwork() = 0;
 
 protected:
     CombatUnit() = default;

@@ -13,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
 #include "src/combat/ActionStatus.h"
 #include "src/combat/BuffManager.h"
 #include "src/core/ColorHelper.h"
@@ -128,7 +129,14 @@ void Unit::RepeatingUpdate() {}
 
 void Unit::RepeatingSecond() {
     // Seen only through the battle camera; without it nothing is in view.
-    IsVisible = false;
+    engine::Camera* camera = BattleCamera();
+    engine::Transform* transform = Transform();
+    if (!camera || !transform) {
+        IsVisible = false;
+        return;
+    }
+    const engine::Vector3 view = camera->WorldToViewportPoint(transform->position());
+    IsVisible = view.x > 0 && view.x < 1 && view.y > 0 && view.y < 1 && view.z > 0;
 }
 
 void Unit::PhysicsStep(float deltaTime) {
@@ -262,21 +270,6 @@ void Unit::SetCamp(EUnitCamp type) {
 }
 
 void Unit::InfoPopup(EInfoPopupType, int) {}
-
-void Unit::AddSkillItem(int id, bool) {
-    ++mSkillPackage.Items[id].Level;
-}
-
-void Unit::RemoveSkillItem(int id, bool) {
-    auto found = mSkillPackage.Items.find(id);
-    if (found == mSkillPackage.Items.end()) return;
-    if (--found->second.Level <= 0) mSkillPackage.Items.erase(found);
-}
-
-engine::Task<> Unit::SetSkillPackage(game::SkillPackage package) {
-    mSkillPackage = std::move(package);
-    co_return;
-}
 
 const Unit& Unit::Root() const {
     const Unit* root = this;

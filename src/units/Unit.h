@@ -4,8 +4,10 @@
 // so a killer that left or a removed monster can still be read (its engine parts then read none).
 // The engine's callbacks, the remote calls, the combat engine and the levels drive it through its
 // virtual operations; the unit kinds replace those their Parts of the game give them.
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Async.h"
@@ -41,6 +43,7 @@ namespace game {
 class ActionStatus;
 class BuffManager;
 class UnitInfo;
+class WeaponBase;
 struct ItemBase;
 
 class Unit : public CombatUnit, public std::enable_shared_from_this<Unit> {
@@ -69,7 +72,7 @@ public:
     // The animation's inverse-kinematics pass.
     virtual void IKStep();
     // On the owning client: destroys the object through the realtime service, so every client drops it.
-    virtual void DestroyOnNetwork();
+    void DestroyOnNetwork() override;
     virtual void UpdateAttributes();
     virtual void UpdateSkillAttributes();
     // The base has no attributes: 0 for every index.
@@ -109,11 +112,6 @@ public:
     virtual void SetCamp(EUnitCamp type);
     // Shown by the overhead box; a unit without a box shows nothing.
     void InfoPopup(EInfoPopupType type, int num) override;
-    // One level of the skill up or down in the unit's package.
-    void AddSkillItem(int id, bool sync) override;
-    void RemoveSkillItem(int id, bool sync) override;
-    // Makes the unit's package hold the levels of package.
-    virtual engine::Task<> SetSkillPackage(game::SkillPackage package);
 
     // The unit component's values; 0 (and not a hero) once its object is gone.
     int UnitID() const override;
@@ -128,7 +126,7 @@ public:
     const game::SkillBase* SubSkillBase() const { return mSubSkillBase; }
     game::SkillPackage& SkillPackage() { return mSkillPackage; }
     const game::SkillPackage& SkillPackage() const { return mSkillPackage; }
-    engine::GameObject* SceneObject() const;
+    engine::GameObject* SceneObject() const override;
     engine::Transform* Transform() const override;
     engine::Animator* Animator() const override;
     engine::CapsuleCollider* Collider() const;
@@ -158,9 +156,43 @@ public:
     bool ContainsPet(int id) const;
     bool ContainsPet(EPetType id) const { return ContainsPet(static_cast<int>(id)); }
     // The sound from the audio pool at the unit's pose, back in the pool after 3 s.
-    void PlayAudio(const std::string& clipName);
+    void PlayAudio(const std::string& clipName) override;
     // Local scale = GetAttrib(SCALE) per mille.
     void UpdateScale() override;
+
+    // The weapon models in the two slots, or none; the current one is the one in hand.
+    WeaponBase* MainWeapon() const;
+    WeaponBase* SubWeapon() const;
+    void MainWeapon(WeaponBase* weapon);
+    void SubWeapon(WeaponBase* weapon);
+    WeaponBase* CurrentWeapon() const;
+
+    // The skill operations. Add and remove publish the whole package to the room when sync is set
+    // and this client owns the unit; a SKILL buff changes a level without publishing it.
+    engine::FireAndForget AddSkillItem(int id, bool sync) override;
+    engine::FireAndForget RemoveSkillItem(int id, bool sync) override;
+    // One level up (false when the table has no next level) or down (false when not held).
+    engine::Task<bool> ApplySkillItem(int id);
+    engine::Task<bool> ApplyRemoveSkillItem(int id);
+    // Queues an update to that package; updates run one after another in the order of the calls.
+    void SetSkillPackage(game::SkillPackage package);
+    // Makes the unit's package match the given one, level by level.
+    engine::Task<> UpdateSkillPackage(game::SkillPackage package);
+    // A package published by the unit's owner (its remote call or its room property): queued when
+    // the bytes hold a whole valid package, else logged and dropped.
+    void ReceiveSkillPackage(std::string_view bytes);
+    // The room property that holds the published package of the member of that nickname.
+    static std::string SkillPackageKey(const std::string& nickname);
+
+    // The action data's view of the unit.
+    std::weak_ptr<CombatUnit> Handle() override { return weak_from_this(); }
+    bool InView() const override { return IsVisible; }
+    engine::Transform* WeaponShootPoint() const override;
+    engine::Transform* WeaponCasingPoint() const override;
+    // Hands without weapons while an action needs them (a roll, a throw); logged when the unit
+    // component lists fewer than the two hand mounts.
+    void ShowHandWeapons(bool active) override;
+    engine::Camera* BattleCamera() const override;
 
     bool IsBombing = false;  // the last damage came without an attacking player (the air raid)
     bool IsObserved = false;
@@ -202,6 +234,15 @@ private:
     std::shared_ptr<Unit> mAssistsUnit;
     bool mDead = false;
     std::string mTweenIDRimColor;
+    engine::Ref<WeaponBase> mMainWeapon;
+    engine::Ref<WeaponBase> mSubWeapon;
+    // The skill-package updates not begun yet, and whether one runs.
+    std::deque<game::SkillPackage> mSkillPackageQueue;
+    bool mUpdatingSkillPackage = false;
+
+    engine::FireAndForget RunSkillPackageUpdates();
+    // After a synced change on the owning client: the remote call and the room property.
+    void PublishSkillPackage();
 };
 
 }  // namespace game

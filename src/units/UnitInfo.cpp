@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
+#include "src/units/EquipWeaponSlot.h"
 #include "src/units/Unit.h"
 
 namespace game {
@@ -24,6 +25,7 @@ const auto kReg = engine::Reflect<UnitInfo>("UnitInfo")
                       .Field("AIEnable", &UnitInfo::AIEnable)
                       .Field("ShootTarget", &UnitInfo::ShootTarget)
                       .Field("AcrTarget", &UnitInfo::AcrTarget)
+                      .Field("EquipWeaponSlots", &UnitInfo::EquipWeaponSlots)
                       .Method("RepeatingUpdate", &UnitInfo::RepeatingUpdate)
                       .Method("RepeatingSecond", &UnitInfo::RepeatingSecond);
 // A copy of a registration adds to the same class.

@@ -2,6 +2,7 @@
 // The unit component on every unit's object template: its values say which unit it is, and it makes
 // the Unit when the object is created and drives it from the engine's callbacks.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Async.h"
 #include "engine/core/Behaviour.h"
@@ -19,6 +20,7 @@ class Reflect;
 
 namespace game {
 
+class EquipWeaponSlot;
 class Unit;
 
 class UnitInfo : public engine::Behaviour {
@@ -38,6 +40,8 @@ public:
     bool AIEnable = false;
     engine::Ref<engine::Transform> ShootTarget;  // origin of attack volumes that start at the shooter
     engine::Ref<engine::Transform> AcrTarget;    // anchor of the aim indicators
+    // A hero's weapon mounts: 0 in hand, 1 in hand for thrown weapons, 2 the holster.
+    std::vector<engine::Ref<EquipWeaponSlot>> EquipWeaponSlots;
 
     void Awake() override;
     void Start() override;

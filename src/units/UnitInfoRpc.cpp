@@ -60,10 +60,6 @@ EInfoPopupType PopupOf(ECombatResult result) {
     return EInfoPopupType::NONE;
 }
 
-engine::FireAndForget UpdateSkills(std::shared_ptr<Unit> unit, SkillPackage package) {
-    co_await unit->SetSkillPackage(std::move(package));
-}
-
 }  // namespace
 
 engine::Reflect<UnitInfo>& UnitInfo::RemoteCalls(engine::Reflect<UnitInfo>& reflect) {
@@ -131,7 +127,7 @@ void UnitInfo::RPCSkillPackage(const engine::Variant& bytes, const engine::Varia
     for (const auto& [skill, item] : package.Items)
         if (item.Level < 1) return Refuse("RPCSkillPackage", "a skill below level 1");
     if (!Unit || !FromController("RPCSkillPackage")) return;
-    UpdateSkills(Unit, std::move(package));
+    Unit->ReceiveSkillPackage(view);
 }
 
 void UnitInfo::RPCHurt(const engine::Variant& id, const engine::Variant& result,
