@@ -3,6 +3,7 @@
 // points clamped to the modified maximum, the skills and floating texts it was given.
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,24 @@ public:
     engine::Transform* Transform() const override { return nullptr; }
     game::ActionStatus* ActionStatus() const override { return status.get(); }
     void InfoPopup(game::EInfoPopupType type, int num) override { popups.emplace_back(type, num); }
-    void AddSkillItem(int id, bool) override { ++skills[id]; }
-    void RemoveSkillItem(int id, bool) override {
-        if (--skills[id] <= 0) skills.erase(id);
+    engine::FireAndForget AddSkillItem(int id, bool) override {
+        ++skills[id];
+        co_return;
     }
+    engine::FireAndForget RemoveSkillItem(int id, bool) override {
+        if (--skills[id] <= 0) skills.erase(id);
+        co_return;
+    }
+    // Nothing of the action events' view of a unit: the buffs never ask for it.
+    std::weak_ptr<game::CombatUnit> Handle() override { return {}; }
+    engine::GameObject* SceneObject() const override { return nullptr; }
+    bool InView() const override { return false; }
+    engine::Transform* WeaponShootPoint() const override { return nullptr; }
+    engine::Transform* WeaponCasingPoint() const override { return nullptr; }
+    void ShowHandWeapons(bool) override {}
+    engine::Camera* BattleCamera() const override { return nullptr; }
+    void PlayAudio(const std::string&) override {}
+    void DestroyOnNetwork() override {}
 
     bool dead = false;
     bool mine = true;
