@@ -56,6 +56,14 @@ void GameServer::OnService(::tumbleroo::server::realtime::RealtimeServer& server
     if (mStoreWorkers != mHashWorkers) mStoreWorkers->RunCompletions();
 }
 
+GameServer::Reply GameServer::ErrorReply(uint8_t code, const std::string& error) {
+    Reply r;
+    r.code = code;
+    r.returnCode = 1;
+    r.debugMessage = error;
+    return r;
+}
+
 void GameServer::Resume(engine::net::ConnectionId id) {
     for (;;) {
         auto it = mConnections.find(id);
@@ -63,11 +71,7 @@ void GameServer::Resume(engine::net::ConnectionId id) {
         Queued next = std::move(it->second.queued.front());
         it->second.queued.pop_front();
         if (!next.error.empty()) {
-            Reply r;
-            r.code = next.code;
-            r.returnCode = 1;
-            r.debugMessage = next.error;
-            Send(id, {r});
+            Send(id, {ErrorReply(next.code, next.error)});
             continue;
         }
         Handle(next.ctx, next.code, next.params);
@@ -124,11 +128,7 @@ void GameServer::Finish(Call& c, std::function<void()> committed) {
                 } else if (account != mAccounts.end()) {
                     mAccounts.erase(account);
                 }
-                Reply r;
-                r.code = code;
-                r.returnCode = 1;
-                r.debugMessage = Errors::kServerError;
-                Send(connection, {r});
+                Send(connection, {ErrorReply(code, Errors::kServerError)});
             }
             if (--mCommitting[name] == 0) {
                 mCommitting.erase(name);
@@ -240,18 +240,11 @@ void GameServer::OnRefusedOperation(::tumbleroo::server::realtime::RealtimeServe
         connection.queued.push_back(Queued{ctx, code, {}, error});
         return;
     }
-    const engine::net::ParamTable none;
-    Call c{ctx.connection, ctx.address, code, none, nullptr, {}};
-    Fail(c, error);
-    Send(c.connection, c.replies);
+    Send(ctx.connection, {ErrorReply(code, error)});
 }
 
 void GameServer::Fail(Call& c, const std::string& error) {
-    Reply r;
-    r.code = c.code;
-    r.returnCode = 1;
-    r.debugMessage = error;
-    c.replies.push_back(std::move(r));
+    c.replies.push_back(ErrorReply(c.code, error));
 }
 
 void GameServer::Ok(Call& c) {

@@ -152,6 +152,7 @@ private:
     // The request record under parameter 1; false (and the error reply sent) when it is malformed.
     template <class T>
     bool Read(Call& c, T& out);
+    static Reply ErrorReply(uint8_t code, const std::string& error);
     void Fail(Call& c, const std::string& error);
     void Ok(Call& c);
     template <class T>
