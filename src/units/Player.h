@@ -23,7 +23,6 @@ namespace game {
 
 class EquipSlot;
 struct PlayerData;
-struct PlayerAttrib;
 
 class Player : public Unit {
 public:
