@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "engine/platform/Random.h"
+#include "src/combat/EInfoPopupType.h"
 #include "src/core/pools/PoolPrefabHelper.h"
 #include "src/units/Player.h"
 #include "src/units/UnitInfo.h"
@@ -39,6 +40,7 @@ void Player::Hurt(Unit* attacker, int damage, ECombatResult result) {
         return;
     }
     if (!attacker->IsMine()) return;
+    InfoPopup(PopupOf(result), damage);
     view->RPC("RPCHurt", engine::net::RpcTarget::Others,
               {engine::Variant(ownerId), engine::Variant(static_cast<int>(result)), engine::Variant(damage)});
 }
