@@ -19,12 +19,11 @@
 #include "src/units/Player.h"
 #include "src/units/UnitInfo.h"
 #include "src/units/WeaponBase.h"
-#include "tests/support/net/WorldCluster.h"
+#include "tests/src/units/RoomFixture.h"
 
 namespace {
 
 using game::Player;
-using tumbleroo::test::WorldCluster;
 
 int RowID(const game::WeaponBase* weapon) {
     return weapon && weapon->ItemBase() ? weapon->ItemBase()->ID : 0;
@@ -34,14 +33,12 @@ engine::net::Value Bytes(const std::string& encoded) {
     return engine::net::Value(engine::net::Bytes(encoded.begin(), encoded.end()));
 }
 
-class HeroesInARoom : public ::testing::Test {
+class HeroesInARoom : public tumbleroo::test::RoomFixture {
 protected:
-    HeroesInARoom() : cluster(2) {
+    HeroesInARoom() : RoomFixture(2) {
         for (std::size_t i = 0; i < cluster.Size(); ++i)
             cluster.In(i, [&] {
-                cluster.World(i).CaptureLog(true);
                 auto& resources = cluster.World(i).Get<engine::Resources>();
-                resources.Mount(TUMBLEROO_BUILT_CONTENT_DIR);
                 engine::Instantiate(*resources.Load<engine::ObjectTemplate>("Core/Pools"));
                 engine::GameObject::Create("Level").AddComponent<game::GameLevel>();
             });
@@ -69,27 +66,16 @@ protected:
             return true;
         }));
     }
-    // Client i's hero, once every client has its copy dressed.
+    // Client i's hero, once every client has its copy armed and dressed.
     int32_t MakeHero(std::size_t i, const std::string& name) {
-        engine::GameObject* made = cluster.In(i, [&] {
-            return cluster.Net(i).Instantiate(name, {static_cast<float>(i), 0, 0},
-                                              engine::Quaternion::Identity());
+        const int32_t id = MakeUnit(i, name, [&](std::size_t k, int32_t view) {
+            return HeroOf(k, view).MainWeapon() && HeroOf(k, view).EquipIdle();
         });
-        EXPECT_NE(made, nullptr);
-        const int32_t id = made ? made->GetComponent<engine::NetworkView>()->viewID() : 0;
-        EXPECT_TRUE(cluster.RunUntil([&] {
-            for (std::size_t k = 0; k < cluster.Size(); ++k) {
-                engine::NetworkView* view = cluster.Net(k).FindView(id);
-                if (!view || !HeroOf(k, id).MainWeapon() || !HeroOf(k, id).EquipIdle()) return false;
-            }
-            return true;
-        }));
         cluster.RunFrames(2);
         return id;
     }
     Player& HeroOf(std::size_t client, int32_t viewId) {
-        auto* info = cluster.Net(client).FindView(viewId)->gameObject().GetComponent<game::UnitInfo>();
-        return static_cast<Player&>(*info->Unit);
+        return static_cast<Player&>(*InfoOf(client, viewId).Unit);
     }
     // The model placed in the hero's slot or under its root, by name.
     static bool Wears(Player& hero, const std::string& model) {
@@ -97,8 +83,6 @@ protected:
             if (t->gameObject().name() == model && !t->gameObject().IsDestroying()) return true;
         return false;
     }
-
-    WorldCluster cluster;
 };
 
 TEST_F(HeroesInARoom, EachClientSeesTheOthersHeroWithItsWeaponSkinAndCloak) {
