@@ -38,13 +38,17 @@ void GameLevel::OnAwake() {
     BaseLevel::OnAwake();
 }
 
-engine::Task<> GameLevel::OpenBattleWindows() {
+engine::FireAndForget GameLevel::StartBattle() {
+    engine::Ref<GameLevel> self(this);
     co_await Window<FightMainWnd>::Open();
     co_await Window<FightRandomSkillWnd>::Open();
     co_await Window<FightTipWnd>::Open();
     co_await Window<FightKillerWnd>::Open();
     co_await Window<FightContinuousKillerWnd>::Open();
     co_await Window<FightArrowWnd>::Open();
+    if (!self) co_return;
+    InstantiateLocalPlayer();
+    GameLevel::OnStart();
 }
 
 bool GameLevel::EndMatch(bool win) {

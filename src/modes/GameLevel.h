@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Async.h"
-#include "engine/core/Task.h"
 #include "src/modes/BaseLevel.h"
 
 namespace game {
@@ -15,9 +14,10 @@ public:
     void OnAwake() override;
 
 protected:
-    // The battle windows of the team and free-for-all modes, each open before the next opens;
-    // one whose template cannot be made is passed over.
-    static engine::Task<> OpenBattleWindows();
+    // The start of the team and free-for-all modes: their battle windows, each open before the
+    // next opens (one whose template cannot be made is passed over), then the local hero, then
+    // multi-touch on.
+    engine::FireAndForget StartBattle();
     // The end of the match here: false when the clock does not run (the match already ended, or
     // loading has not finished); else the clock stops (win or lose) and every window of the UI
     // layer closes, so the caller opens its result window.

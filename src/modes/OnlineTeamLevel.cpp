@@ -34,15 +34,7 @@ void OnlineTeamLevel::OnAwake() {
 }
 
 void OnlineTeamLevel::OnStart() {
-    StartAsync();
-}
-
-engine::FireAndForget OnlineTeamLevel::StartAsync() {
-    engine::Ref<OnlineTeamLevel> self(this);
-    co_await OpenBattleWindows();
-    if (!self) co_return;
-    InstantiateLocalPlayer();
-    GameLevel::OnStart();
+    StartBattle();
 }
 
 EUnitCamp OnlineTeamLevel::CampOf(ETeam owner, ETeam local) {

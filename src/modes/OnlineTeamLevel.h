@@ -33,9 +33,6 @@ protected:
         if (!EndMatch(win)) co_return;
         if (W* window = co_await Window<W>::Open()) window->Bind(win);
     }
-
-private:
-    engine::FireAndForget StartAsync();
 };
 
 }  // namespace game

@@ -21,15 +21,7 @@ void OnlineTurbulenceLevel::OnAwake() {
 }
 
 void OnlineTurbulenceLevel::OnStart() {
-    StartAsync();
-}
-
-engine::FireAndForget OnlineTurbulenceLevel::StartAsync() {
-    engine::Ref<OnlineTurbulenceLevel> self(this);
-    co_await OpenBattleWindows();
-    if (!self) co_return;
-    InstantiateLocalPlayer();
-    GameLevel::OnStart();
+    StartBattle();
 }
 
 void OnlineTurbulenceLevel::OnWin() {

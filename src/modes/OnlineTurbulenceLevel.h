@@ -19,7 +19,6 @@ public:
     void OnDead(Unit& unit) override;
 
 private:
-    engine::FireAndForget StartAsync();
     engine::FireAndForget ShowResult(bool win);
 };
 
