@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "src/modes/BaseLevel.h"
+#include "src/core/LevelHooks.h"
 #include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"
 #include "src/units/UnitManager.h"
@@ -34,10 +34,15 @@ inline SeenUnits Seen(engine::World& world) {
     return seen;
 }
 
+// The running level's clock, as the battle interface reads it.
 inline int LevelTime(engine::World& world) {
     engine::World::Scope scope(world);
-    game::BaseLevel* level = game::BaseLevel::Instance();
-    return level ? level->LevelTime() : -1;
+    return game::LevelHooks::LevelTime()();
+}
+
+// The scene loader found every level class it was asked for.
+inline bool EveryLevelBuilt(engine::World& world) {
+    return !world.LogContains("LoadingHelper: 找不到关卡类");
 }
 
 }  // namespace tumbleroo::test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "src/core/LevelHooks.h"
 #include "src/modes/OnlineTeamBountyLevel.h"
 #include "src/modes/OnlineTeamCarryLevel.h"
 #include "src/modes/OnlineTeamCrystalLevel.h"
@@ -19,6 +20,7 @@
 #include "src/ui/battle/FightTeamCrystalWnd.h"
 #include "src/ui/battle/FightTipModeWnd.h"
 #include "src/ui/battle/FightTurbulenceWnd.h"
+#include "src/ui/battle/Scoreboard.h"
 #include "src/ui/framework/Window.h"
 #include "src/ui/framework/WindowRoot.h"
 #include "src/units/Unit.h"
@@ -92,6 +94,7 @@ struct Bounty {
         "目标: <color=#FF0000>击杀</color>敌方玩家收集<color=#FF0000>赏金</color>";
     static constexpr const char* kResult = "FightTeamBountyWnd";
     static constexpr bool kWin = true;
+    static constexpr ETeamSum kSum = ETeamSum::Bountyrs;
 };
 struct Crystal {
     using Level = OnlineTeamCrystalLevel;
@@ -99,6 +102,7 @@ struct Crystal {
     static constexpr const char* kGoal = "目标: 收集<color=#FF0000>10点水晶</color>";
     static constexpr const char* kResult = "FightTeamCrystalWnd";
     static constexpr bool kWin = false;
+    static constexpr ETeamSum kSum = ETeamSum::Crystals;
 };
 struct Carry {
     using Level = OnlineTeamCarryLevel;
@@ -106,6 +110,7 @@ struct Carry {
     static constexpr const char* kGoal = "目标: <color=#FF0000>占领</color>中心点";
     static constexpr const char* kResult = "FightTeamCarryWnd";
     static constexpr bool kWin = false;
+    static constexpr ETeamSum kSum = ETeamSum::None;
 };
 
 template <class Mode>
@@ -123,6 +128,7 @@ TYPED_TEST(TeamModes, ShowTheGoalOnceLoadedAndEndOnceInTheModesResultWindow) {
     EXPECT_EQ(this->UiWindows(), battle);
     EXPECT_TRUE(this->world.LogContains("BaseLevel: 找不到表格数据UnitBase[0]"));
     EXPECT_FALSE(Window<FightTipModeWnd>::Exist()) << "the goal waits for loading to finish";
+    EXPECT_EQ(Scoreboard::TeamSumMode()(), TypeParam::kSum);
 
     // An end before loading has finished does nothing.
     level.OnWin();
@@ -132,6 +138,7 @@ TYPED_TEST(TeamModes, ShowTheGoalOnceLoadedAndEndOnceInTheModesResultWindow) {
     EXPECT_EQ(this->UiWindows(), battle);
 
     level.OnLoadingFinished();
+    EXPECT_TRUE(LevelHooks::UpdateLevelTime()());
     ASSERT_TRUE(this->Until([] { return Window<FightTipModeWnd>::Exist(); }));
     EXPECT_EQ(Window<FightTipModeWnd>::Instance()->Desc(), TypeParam::kGoal);
 
@@ -141,7 +148,7 @@ TYPED_TEST(TeamModes, ShowTheGoalOnceLoadedAndEndOnceInTheModesResultWindow) {
     EXPECT_EQ(result->IsWin(), TypeParam::kWin);
     this->world.Step(0.02);
     EXPECT_EQ(this->UiWindows(), std::vector<std::string>{TypeParam::kResult}) << "the battle windows closed";
-    EXPECT_FALSE(level.UpdateLevelTime());
+    EXPECT_FALSE(LevelHooks::UpdateLevelTime()());
 
     // The host's end call arriving again, either way, changes nothing.
     level.OnWin();

@@ -36,6 +36,7 @@ TEST(FreeForAllLevel, ALateJoinerSeesEveryOtherUnitAsAnEnemy) {
     EXPECT_GE(clock, 10);
     for (engine::World* world : players) {
         EXPECT_EQ(LobbyClients::Client(*world).CurrentRoom()->name, room);
+        EXPECT_TRUE(EveryLevelBuilt(*world));
         EXPECT_TRUE(
             LobbyClients::In(*world, [] { return game::OnlineTurbulenceLevel::Instance() != nullptr; }));
         SeenUnits seen = Seen(*world);

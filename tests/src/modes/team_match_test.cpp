@@ -45,6 +45,7 @@ TEST(TeamLevel, TwoPlayersPlayOneBountyMatchToItsEnd) {
     ASSERT_NE(LocalTeam(*blue), game::ETeam::None);
     ASSERT_NE(LocalTeam(*red), LocalTeam(*blue));
     for (engine::World* world : {red, blue}) {
+        EXPECT_TRUE(EveryLevelBuilt(*world));
         SeenUnits seen = Seen(*world);
         ASSERT_EQ(seen.all.size(), 2u) << "each hero once";
         ASSERT_TRUE(seen.local);
