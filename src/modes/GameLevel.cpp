@@ -16,9 +16,7 @@
 
 namespace game {
 namespace {
-
 const auto kReg = engine::Reflect<GameLevel>("GameLevel").Base<BaseLevel>();
-
 }  // namespace
 
 GameLevel* GameLevel::Instance() {

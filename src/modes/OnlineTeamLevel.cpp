@@ -8,7 +8,6 @@
 #include "src/ui/battle/FightTipModeWnd.h"
 #include "src/ui/framework/Window.h"
 #include "src/units/Unit.h"
-#include "src/units/UnitInfo.h"
 
 namespace game {
 namespace {
