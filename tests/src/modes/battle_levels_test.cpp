@@ -49,10 +49,14 @@ protected:
             if (!child->gameObject().IsDestroying()) names.push_back(child->gameObject().name());
         return names;
     }
-    // A unit of that kind outside the network, the way the units tell the level of its death.
+    // A unit of that kind outside the network, the way the units tell the level of its death. Its
+    // kind is set before it wakes, as its template does.
     void Die(EUnitType type) {
-        auto& info = engine::GameObject::Create("Unit").AddComponent<UnitInfo>();
+        engine::GameObject& go = engine::GameObject::Create("Unit");
+        go.SetActive(false);
+        auto& info = go.AddComponent<UnitInfo>();
         info.UnitType = type;
+        go.SetActive(true);
         info.Unit->OnDead();
     }
 
