@@ -1,0 +1,15 @@
+#include "src/combat/CombatHooks.h"
+
+namespace game {
+
+Hook<std::shared_ptr<CombatUnit>(engine::GameObject&)>& CombatHooks::UnitOf() {
+    static Hook<std::shared_ptr<CombatUnit>(engine::GameObject&)> hook;
+    return hook;
+}
+
+Hook<bool()>& CombatHooks::FreeForAll() {
+    static Hook<bool()> hook;
+    return hook;
+}
+
+}  // namespace game
