@@ -3,6 +3,7 @@
 // the pool across a scene change.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -132,6 +133,112 @@ TEST_F(HitVolumes, AttackStateStrikesTwoEnemiesWithASharedModulus) {
     EXPECT_TRUE(attacker.hurts.empty());
     EXPECT_GT(near.Transform()->position().z, nearZ + 0.2f) << "knocked back along the box's forward";
     EXPECT_EQ(Running(), 0) << "the volume went back to the pool";
+}
+
+TEST_F(HitVolumes, ResolutionRulesAsATable) {
+    // One sphere of 2 m over two units of the other camp (a, b) and one of the attacker's (f); the
+    // attacker stands outside it. Each row lists what each of a, b and f took.
+    struct Row {
+        const char* name;
+        game::Data::ERace race = game::Data::ERace::ENEMY;
+        int hitCount = 1;
+        int passNum = -1;
+        int maxHitCount = -1;
+        bool maxCountOuteDate = true;
+        std::function<void(Fighter& a, Fighter& b)> prepare;
+        std::vector<std::vector<ECombatResult>> hurts;  // a, b, f
+        std::vector<std::vector<int>> buffs;            // a, b, f, attacker
+    };
+    using R = ECombatResult;
+    const std::vector<Row> rows = {
+        {.name = "enemies only", .hurts = {{R::NORMAL}, {R::NORMAL}, {}}, .buffs = {{5}, {5}, {}, {}}},
+        {.name = "a dodge still lands, without the buff",
+         .prepare = [](Fighter& a, Fighter&) { a.attribs[EPA::DODGE] = 1000; },
+         .hurts = {{R::DODGE}, {R::NORMAL}, {}},
+         .buffs = {{}, {5}, {}, {}}},
+        {.name = "a unit that cannot be hurt is not hit",
+         .prepare = [](Fighter& a, Fighter&) { a.ActionStatus()->CanHurt(false); },
+         .hurts = {{}, {R::NORMAL}, {}},
+         .buffs = {{}, {5}, {}, {}}},
+        {.name = "dead units are skipped",
+         .prepare = [](Fighter&, Fighter& b) { b.OnDead(); },
+         .hurts = {{R::NORMAL}, {}, {}},
+         .buffs = {{5}, {}, {}, {}}},
+        {.name = "friend race strikes friends",
+         .race = game::Data::ERace::FRIEND,
+         .hurts = {{}, {}, {R::NORMAL}},
+         .buffs = {{}, {}, {5}, {}}},
+        {.name = "self race buffs the attacker only",
+         .race = game::Data::ERace::SELF,
+         .hitCount = 3,
+         .hurts = {{}, {}, {}},
+         .buffs = {{}, {}, {}, {5, 5, 5}}},
+        {.name = "a pass limit of 2 over five ticks",
+         .hitCount = 5,
+         .passNum = 2,
+         .hurts = {{R::NORMAL, R::NORMAL}, {R::NORMAL, R::NORMAL}, {}},
+         .buffs = {{5, 5}, {5, 5}, {}, {}}},
+        {.name = "one check strikes past the hit limit, then no more ticks",
+         .hitCount = 5,
+         .maxHitCount = 1,
+         .maxCountOuteDate = false,
+         .hurts = {{R::NORMAL}, {R::NORMAL}, {}},
+         .buffs = {{5}, {5}, {}, {}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fighter& attacker = MakeFighter({0, 0, -6}, EUnitCamp::FRIEND);
+        attacker.attribs[EPA::DAMAGE] = 100;
+        Fighter& a = MakeFighter({-0.6f, 0, 0}, EUnitCamp::ENEMY);
+        Fighter& b = MakeFighter({0.6f, 0, 0}, EUnitCamp::ENEMY);
+        Fighter& f = MakeFighter({0, 0, 0.8f}, EUnitCamp::FRIEND);
+        Frame();
+        if (row.prepare) row.prepare(a, b);
+        AttackDef def = Sphere(500, {});
+        std::dynamic_pointer_cast<game::Data::FramSphere>(def.AttackType)->Radius = 200;
+        def.Race = row.race;
+        def.HitCount = row.hitCount;
+        def.PassNum = row.passNum;
+        def.MaxHitCount = row.maxHitCount;
+        def.MaxCountOuteDate = row.maxCountOuteDate;
+        def.BuffID = 5;
+        game::HitDefinition* volume = game::HitDefinitionPoolManager::Instance().Spawn(def.FramType);
+        ASSERT_NE(volume, nullptr);
+        volume->Bind(def, attacker, {0, 1, 0}, engine::Quaternion::Identity());
+        RunTo(Now() + 1);
+        const Fighter* struck[] = {&a, &b, &f};
+        for (int i = 0; i < 3; ++i) {
+            std::vector<ECombatResult> results;
+            for (const auto& hurt : struck[i]->hurts) results.push_back(hurt.result);
+            EXPECT_EQ(results, row.hurts[static_cast<std::size_t>(i)]) << "unit " << i;
+            EXPECT_EQ(struck[i]->buffs, row.buffs[static_cast<std::size_t>(i)]) << "unit " << i;
+        }
+        EXPECT_EQ(attacker.buffs, row.buffs[3]);
+        for (Fighter* unit : {&attacker, &a, &b, &f}) world.Destroy(unit->SceneObject());
+        Frame();
+    }
+}
+
+TEST_F(HitVolumes, APetsHitIsReportedForItsHero) {
+    Fighter& hero = MakeFighter({0, 0, -6}, EUnitCamp::FRIEND);
+    Fighter& pet = MakeFighter({0, 0, -4}, EUnitCamp::FRIEND);
+    pet.ParentOwner(hero.shared_from_this());
+    Fighter& enemy = MakeFighter({}, EUnitCamp::ENEMY);
+    Frame();
+    AttackDef def = Sphere(300, {});
+    def.HitCount = 1;
+    def.FixedDamage = 30;
+    def.Modulus = 0;
+    game::HitDefinitionPoolManager::Instance()
+        .Spawn(def.FramType)
+        ->Bind(def, pet, {0, 1, 0}, engine::Quaternion::Identity());
+    RunTo(Now() + 1);
+    ASSERT_EQ(enemy.hurts.size(), 1u);
+    EXPECT_EQ(enemy.hurts[0].attacker, &hero);
+    EXPECT_EQ(enemy.hurts[0].damage, 30);
+    EXPECT_EQ(hero.statistics, 30);
+    EXPECT_EQ(pet.statistics, 0);
+    pet.ParentOwner(nullptr);
 }
 
 TEST_F(HitVolumes, BouncingAndReturningPathsTurnAtAWall) {
