@@ -32,42 +32,31 @@ protected:
     }
 };
 
+// The launch velocity, in the indicator's frame facing +z, that lands a shot distance ahead.
+Vector3 Expected(float angleDegree, float distance) {
+    const float a = angleDegree * 3.14159265f / 180;
+    const float v = std::sqrt(9.81f * distance / std::sin(2 * a));
+    return {0, v * std::sin(a), v * std::cos(a)};
+}
+
 TEST_F(AimIndicators, ArcLaunchVelocityAsATable) {
+    // Outside its limits an arc is drawn at the nearest elevation inside (1 or 89 degrees) and at
+    // distance 0.
     struct Row {
         const char* name;
         float angle;
         float distance;
-        Vector3 velocity;  // in the indicator's frame, facing +z
+        Vector3 velocity;
     };
-    const float v6 = std::sqrt(9.81f * 6 / std::sin(50 * 3.14159265f / 180));
-    const float v45 = std::sqrt(9.81f * 4);
     for (const Row& row : {
-             Row{"the default elevation",
-                 25,
-                 6,
-                 {0, v6 * std::sin(25 * 3.14159265f / 180), v6 * std::cos(25 * 3.14159265f / 180)}},
-             Row{"45 degrees", 45, 4, {0, v45 * 0.70710678f, v45 * 0.70710678f}},
+             Row{"the default elevation", 25, 6, Expected(25, 6)},
+             Row{"45 degrees", 45, 4, Expected(45, 4)},
              Row{"distance 0", 25, 0, {0, 0, 0}},
              Row{"a negative distance", 25, -3, {0, 0, 0}},
-             Row{"elevation 0",
-                 0,
-                 6,
-                 {0, std::sqrt(9.81f * 6 / std::sin(2 * 3.14159265f / 180)) * std::sin(3.14159265f / 180),
-                  std::sqrt(9.81f * 6 / std::sin(2 * 3.14159265f / 180)) * std::cos(3.14159265f / 180)}},
-             Row{"elevation 90",
-                 90,
-                 6,
-                 {0,
-                  std::sqrt(9.81f * 6 / std::sin(178 * 3.14159265f / 180)) * std::sin(89 * 3.14159265f / 180),
-                  std::sqrt(9.81f * 6 / std::sin(178 * 3.14159265f / 180)) *
-                      std::cos(89 * 3.14159265f / 180)}},
-             Row{"elevation beyond 90",
-                 135,
-                 6,
-                 {0,
-                  std::sqrt(9.81f * 6 / std::sin(178 * 3.14159265f / 180)) * std::sin(89 * 3.14159265f / 180),
-                  std::sqrt(9.81f * 6 / std::sin(178 * 3.14159265f / 180)) *
-                      std::cos(89 * 3.14159265f / 180)}},
+             Row{"elevation 0", 0, 6, Expected(1, 6)},
+             Row{"a negative elevation", -10, 6, Expected(1, 6)},
+             Row{"elevation 90", 90, 6, Expected(89, 6)},
+             Row{"elevation beyond 90", 135, 6, Expected(89, 6)},
          }) {
         SCOPED_TRACE(row.name);
         for (game::AcrArc* arc : {static_cast<game::AcrArc*>(game::AcrLine::Instance()),

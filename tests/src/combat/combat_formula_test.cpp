@@ -235,27 +235,16 @@ TEST_F(CombatFormula, EachStepAsATable) {
     }
 }
 
-TEST_F(CombatFormula, SpreadStaysWithinFivePercent) {
+TEST_F(CombatFormula, OverManyDrawsNoDodgeAtZeroAndTheSpreadStaysWithinFivePercent) {
     BuffTestUnit self, target;
     Prepare(self, Self(), {}, false);
-    Prepare(target, Target({{EPA::DEFENSE, 250}}), {}, false);
+    Prepare(target, Target({{EPA::DEFENSE, 250}, {EPA::DODGE, 0}}), {}, false);
     world.Get<engine::Random>().Seed(3);
     for (int i = 0; i < 200; ++i) {
         int damage = 0;
-        game::MathUtility::CalculateCombat(self, target, 1000, 0, damage);
+        EXPECT_EQ(game::MathUtility::CalculateCombat(self, target, 1000, 0, damage), ECombatResult::NORMAL);
         EXPECT_GE(damage, 71);
         EXPECT_LE(damage, 78);
-    }
-}
-
-TEST_F(CombatFormula, NoDodgeAtZero) {
-    BuffTestUnit self, target;
-    Prepare(self, Self(), {}, false);
-    Prepare(target, Target({{EPA::DODGE, 0}}), {}, false);
-    world.Get<engine::Random>().Seed(5);
-    for (int i = 0; i < 200; ++i) {
-        int damage = 0;
-        EXPECT_EQ(game::MathUtility::CalculateCombat(self, target, 1000, 0, damage), ECombatResult::NORMAL);
     }
 }
 
