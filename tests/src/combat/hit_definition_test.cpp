@@ -219,6 +219,53 @@ TEST_F(HitVolumes, ResolutionRulesAsATable) {
     }
 }
 
+TEST_F(HitVolumes, TicksAsATable) {
+    // 30 ticks a second over 0.5 s are 15; a frame runs one check however many ticks fell due in it.
+    struct Row {
+        const char* name;
+        int hitCount;
+        double frame;
+        std::size_t hurts;
+    };
+    for (const Row& row : {Row{"30 a second in frames of 1/60 s", -1, 1.0 / 60, 15},
+                           Row{"30 a second in frames of 0.1 s", -1, 0.1, 5},
+                           Row{"three ticks", 3, 1.0 / 60, 3}, Row{"no ticks", 0, 1.0 / 60, 0}}) {
+        SCOPED_TRACE(row.name);
+        Fighter& attacker = MakeFighter({0, 0, -6}, EUnitCamp::FRIEND);
+        Fighter& enemy = MakeFighter({}, EUnitCamp::ENEMY);
+        Frame();
+        AttackDef def = Sphere(500, {});
+        def.HitCount = row.hitCount;
+        game::HitDefinitionPoolManager::Instance()
+            .Spawn(def.FramType)
+            ->Bind(def, attacker, {0, 1, 0}, engine::Quaternion::Identity());
+        world.RunFor(1, row.frame);
+        EXPECT_EQ(enemy.hurts.size(), row.hurts);
+        for (Fighter* unit : {&attacker, &enemy}) world.Destroy(unit->SceneObject());
+        Frame();
+    }
+}
+
+TEST_F(HitVolumes, APhysicalVolumeFliesFromItsOwnersVelocity) {
+    Fighter& owner = MakeFighter({}, EUnitCamp::FRIEND);
+    owner.Velocity = {0, 4, 6};
+    AttackDef def = Sphere(600, {});
+    def.Physical = true;
+    def.HitCollider = true;
+    def.Force = {0, 100, 0};
+    // Clear of the thrower's own body, as from its muzzle.
+    game::HitDefinition& volume = *game::HitDefinitionPoolManager::Instance().Spawn(def.FramType);
+    volume.Bind(def, owner, {0, 1, 1.5f}, engine::Quaternion::Identity());
+    EXPECT_FALSE(volume.AttackDef().HitCollider) << "a thrown body ignores walls";
+    RunTo(Now() + 0.35);
+    EXPECT_GT(volume.transform().position().z, 2.5f);
+    EXPECT_GT(volume.transform().position().y, 1.5f) << "the force adds to the owner's velocity";
+    RunTo(Now() + 0.5);
+    EXPECT_FALSE(volume.gameObject().activeSelf());
+    EXPECT_TRUE(volume.gameObject().GetComponent<engine::Rigidbody>()->isKinematic())
+        << "kinematic again in the pool";
+}
+
 TEST_F(HitVolumes, APetsHitIsReportedForItsHero) {
     Fighter& hero = MakeFighter({0, 0, -6}, EUnitCamp::FRIEND);
     Fighter& pet = MakeFighter({0, 0, -4}, EUnitCamp::FRIEND);
