@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "src/units/EquipWeaponSlot.h"
+#include "src/units/Monster.h"
+#include "src/units/Pet.h"
 #include "src/units/Unit.h"
 
 namespace game {
@@ -55,9 +57,11 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
             return std::make_shared<game::Unit>(*this);
         }
         case EUnitType::OTHER_PLAYER:
-        case EUnitType::MONSTER:
-        case EUnitType::PET:
             return std::make_shared<game::Unit>(*this);
+        case EUnitType::MONSTER:
+            return std::make_shared<game::Monster>(*this);
+        case EUnitType::PET:
+            return std::make_shared<game::Pet>(*this);
     }
     return nullptr;
 }

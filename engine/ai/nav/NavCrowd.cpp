@@ -42,7 +42,7 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
     mCrowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
     dtObstacleAvoidanceParams high = *mCrowd->getObstacleAvoidanceParams(kAvoidanceQuality);
     high.adaptiveDivs = 7;
-    high.adaptiveRings = 3;
+    high.adaptiveRings = 2;
     high.adaptiveDepth = 3;
     mCrowd->setObstacleAvoidanceParams(kAvoidanceQuality, &high);
 }
@@ -128,9 +128,11 @@ bool NavCrowd::Follow(dtCrowdAgent& agent, const float* position) const {
     // short walk along the surface finds its polygon, and the wall boundary stays (the crowd
     // refreshes it once the agent has gone far enough). Anything else (a knock-back, a teleport, a
     // point the walk cannot reach) is a move by something else and places the agent anew.
-    if (agent.state != DT_CROWDAGENT_STATE_WALKING ||
-        dtVdist2DSqr(agent.npos, position) > agent.params.radius * agent.params.radius)
-        return false;
+    if (agent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const float moved = dtVdist2DSqr(agent.npos, position);
+    if (moved > agent.params.radius * agent.params.radius) return false;
+    // Right where the crowd put it: the corridor already holds its polygon.
+    if (moved <= kFollowSlop * kFollowSlop) return true;
     const dtNavMeshQuery* query = mCrowd->getNavMeshQuery();
     const dtQueryFilter* filter = mCrowd->getFilter(0);
     const dtPolyRef start = agent.corridor.getFirstPoly();
