@@ -80,6 +80,8 @@ void Pet::RotateTowardsMovementDir(float deltaTime) {
     engine::Transform& transform = *Transform();
     const engine::Vector3 dir = ParentOwner()->Transform()->position() - transform.position();
     const engine::Quaternion target = engine::Quaternion::Euler(0, std::atan2(dir.x, dir.z) * kDegrees, 0);
+    // The held heading starts as no rotation at all: the first turn starts from where the pet faces.
+    if (engine::Quaternion::Dot(mRot, mRot) == 0) mRot = transform.rotation();
     mRot = engine::Quaternion::Slerp(mRot, target, kTurnRate * deltaTime);
     transform.rotation(mRot);
 }
