@@ -10,6 +10,7 @@
 #include "src/units/Monster.h"
 #include "src/units/UnitManager.h"
 #include "src/units/ai/Conditions.h"
+#include "src/units/ai/FaceTasks.h"
 #include "src/units/ai/FindTarget.h"
 #include "src/units/ai/PathTasks.h"
 #include "src/units/ai/Play.h"
@@ -216,6 +217,79 @@ TEST_F(MonsterTasks, PlayWaitsForItsCount) {
     Frame();
     EXPECT_FALSE(animator.IsInTransition(0));
     EXPECT_GT(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, before);
+}
+
+TEST_F(MonsterTasks, ConditionsAnswerAtOnce) {
+    auto monster = MakeUnit("Monster_2001");
+    auto hero = MakeUnit("Hero_1001", {3, 0, 4});  // 5 away
+    struct Case {
+        float distance;
+        Data::ECompareType type;
+        TaskStatus status;
+    } distances[] = {{5, Data::ECompareType::ECT_LESS_EQUAL, TaskStatus::Success},
+                     {5, Data::ECompareType::ECT_LESS, TaskStatus::Failure},
+                     {4, Data::ECompareType::ECT_GREATER, TaskStatus::Success},
+                     {5, Data::ECompareType::ECT_NOT_EUQAL, TaskStatus::Failure},
+                     {5, static_cast<Data::ECompareType>(9), TaskStatus::Failure}};
+    Quarrytide::CheckDistance distance;
+    distance.TargetOwner.SetValue(monster);
+    distance.TargetVector.SetValue(hero);
+    for (const Case& c : distances) {
+        distance.Distance.SetValue(c.distance);
+        distance.CompareType = c.type;
+        EXPECT_EQ(distance.OnUpdate(), c.status) << c.distance << " " << static_cast<int>(c.type);
+    }
+    distance.Distance.SetValue(5);
+    distance.CompareType = Data::ECompareType::ECT_LESS_EQUAL;
+    hero->OnDead();
+    EXPECT_EQ(distance.OnUpdate(), TaskStatus::Failure);  // a dead target makes the tree choose again
+
+    Quarrytide::CheckPlayed played;
+    played.Played.SetValue(true);
+    EXPECT_EQ(played.OnUpdate(), TaskStatus::Success);
+    EXPECT_EQ(played.OnUpdate(), TaskStatus::Failure);
+
+    Quarrytide::CheckStun stun;
+    stun.TargetOwner.SetValue(monster);
+    EXPECT_EQ(stun.OnUpdate(), TaskStatus::Failure);
+    monster->AddBuff(4011);
+    EXPECT_EQ(stun.OnUpdate(), TaskStatus::Success);
+
+    Quarrytide::RandomSelect never, always;
+    never.Seed.SetValue(0);
+    always.Seed.SetValue(100);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(never.OnUpdate(), TaskStatus::Failure);
+        EXPECT_EQ(always.OnUpdate(), TaskStatus::Success);
+    }
+}
+
+TEST_F(MonsterTasks, FacingTurnsTowardTheTargetAndThePathEndsAfterItsWait) {
+    auto monster = MakeUnit("Monster_2001");
+    auto hero = MakeUnit("Hero_1001", {-4, 0, 0});
+    Quarrytide::FaceTarget face;
+    face.TargetOwner.SetValue(monster);
+    face.TargetVector.SetValue(hero);
+    face.WaitTime.SetValue(0.5f);
+    face.OnStart();
+    EXPECT_EQ(face.OnUpdate(), TaskStatus::Running);
+    EXPECT_LT(Vector3::Distance(monster->Transform()->forward(), {-1, 0, 0}), 1e-4f);
+    RunTo(Now() + 0.6);
+    EXPECT_EQ(face.OnUpdate(), TaskStatus::Success);
+
+    // Points remain, yet the wait of one second ends the task.
+    Quarrytide::FacePath path;
+    path.TargetOwner.SetValue(monster);
+    PathInfo info;
+    info.VectorPath->assign({{0, 0, 0}, {0, 0, 5}, {0, 0, 10}, {0, 0, 15}});
+    path.TargetPath.SetValue(info);
+    path.MoveNextDist.SetValue(1);
+    path.OnStart();
+    EXPECT_EQ(path.OnUpdate(), TaskStatus::Running);
+    EXPECT_EQ(path.TargetPath.Value().Waypoint, 1);
+    RunTo(Now() + 1.1);
+    EXPECT_EQ(path.OnUpdate(), TaskStatus::Success);
+    EXPECT_LT(path.TargetPath.Value().Waypoint, 3);
 }
 
 }  // namespace
