@@ -1,7 +1,5 @@
 #include "src/units/Pet.h"
 
-#include <cmath>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,6 +8,7 @@
 #include "src/core/ColorHelper.h"
 #include "src/core/LevelHooks.h"
 #include "src/units/UnitInfo.h"
+#include "src/units/ai/FaceTasks.h"
 
 namespace game {
 namespace {
@@ -17,7 +16,6 @@ namespace {
 // Beside the hero: one unit to its left, one behind, 1.5 up, in the hero's frame.
 constexpr engine::Vector3 kTeleportOffset{-1, 1.5f, -1};
 constexpr float kTurnRate = 5;  // per second
-constexpr float kDegrees = 57.29578f;
 
 }  // namespace
 
@@ -79,7 +77,7 @@ void Pet::FrameStep(float deltaTime) {
 void Pet::RotateTowardsMovementDir(float deltaTime) {
     engine::Transform& transform = *Transform();
     const engine::Vector3 dir = ParentOwner()->Transform()->position() - transform.position();
-    const engine::Quaternion target = engine::Quaternion::Euler(0, std::atan2(dir.x, dir.z) * kDegrees, 0);
+    const engine::Quaternion target = Quarrytide::Heading(dir);
     // The held heading starts as no rotation at all: the first turn starts from where the pet faces.
     if (engine::Quaternion::Dot(mRot, mRot) == 0) mRot = transform.rotation();
     mRot = engine::Quaternion::Slerp(mRot, target, kTurnRate * deltaTime);

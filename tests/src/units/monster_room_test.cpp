@@ -52,11 +52,7 @@ protected:
         });
         EXPECT_NE(made, nullptr) << name;
         const int32_t id = made ? made->GetComponent<engine::NetworkView>()->viewID() : 0;
-        EXPECT_TRUE(cluster.RunUntil([&] {
-            for (std::size_t k = 0; k < cluster.Size(); ++k)
-                if (!cluster.Net(k).FindView(id)) return false;
-            return true;
-        }));
+        EXPECT_TRUE(cluster.SeenByAll(id));
         return id;
     }
     engine::GameObject& ObjectOf(std::size_t client, int32_t id) {
