@@ -8,6 +8,7 @@
 #include "src/units/EquipWeaponSlot.h"
 #include "src/units/Monster.h"
 #include "src/units/Pet.h"
+#include "src/units/Player.h"
 #include "src/units/Unit.h"
 
 namespace game {
@@ -54,10 +55,10 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
             // every client but its owner's.
             auto* view = GetComponent<engine::NetworkView>();
             if (view && !view->isMine()) UnitType = EUnitType::OTHER_PLAYER;
-            return std::make_shared<game::Unit>(*this);
+            return std::make_shared<game::Player>(*this);
         }
         case EUnitType::OTHER_PLAYER:
-            return std::make_shared<game::Unit>(*this);
+            return std::make_shared<game::Player>(*this);
         case EUnitType::MONSTER:
             return std::make_shared<game::Monster>(*this);
         case EUnitType::PET:

@@ -144,7 +144,7 @@ TEST_F(MonstersInARoom, DropCountsAreCappedAtTheRow) {
 // learns of the switch, and the third client keeps seeing it move.
 TEST_F(MonstersInARoom, TheMastersMonsterHuntsTheHeroAndTheNextMasterCarriesOn) {
     ASSERT_TRUE(cluster.AllInRoom("r"));
-    const int32_t far = Make(2, "Hero_1002", {-9, 0, 9}, false);
+    const int32_t far = Make(2, "Hero_1002", {9, 0, -9}, false);
     const int32_t hero = Make(1, "Hero_1001", {4, 0, 0}, false);
     const int32_t monster = Make(0, "Monster_2001", {-4, 0, 1}, true);
     for (std::size_t i = 1; i < cluster.Size(); ++i)
