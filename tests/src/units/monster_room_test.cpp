@@ -14,19 +14,17 @@
 #include "src/units/Monster.h"
 #include "src/units/UnitInfo.h"
 #include "tests/src/units/MonsterArena.h"
+#include "tests/src/units/RoomFixture.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/net/WorldCluster.h"
 
 namespace {
-
-using tumbleroo::test::WorldCluster;
 
 constexpr const char* kPickupTemplate =
     R"({"name": "%s", "components": [{"type": "NetworkView", "fields": {}}]})";
 
-class MonstersInARoom : public ::testing::Test {
+class MonstersInARoom : public tumbleroo::test::RoomFixture {
 protected:
-    MonstersInARoom() : cluster(3) {
+    MonstersInARoom() : RoomFixture(3) {
         for (const char* name : {"RandomExp_Unit", "RandomHP_Unit"}) {
             std::string text = kPickupTemplate;
             text.replace(text.find("%s"), 2, name);
@@ -34,10 +32,7 @@ protected:
         }
         for (std::size_t i = 0; i < cluster.Size(); ++i)
             cluster.In(i, [&] {
-                cluster.World(i).CaptureLog(true);
-                auto& resources = cluster.World(i).Get<engine::Resources>();
-                resources.Mount(TUMBLEROO_BUILT_CONTENT_DIR);
-                resources.Overlay(pickups.Path());
+                cluster.World(i).Get<engine::Resources>().Overlay(pickups.Path());
                 tumbleroo::test::MakeWalledFloor();
             });
     }
@@ -74,7 +69,6 @@ protected:
     }
 
     tumbleroo::test::TempDir pickups;
-    WorldCluster cluster;
 };
 
 TEST_F(MonstersInARoom, HitsGoThroughTheMasterAndADeathDropsAndReachesEveryone) {
