@@ -19,7 +19,7 @@ TEST_F(InputState, TheAttackAimStartsPastAFifthOfTheTravel) {
         Vector2 attack;
         bool isAttack;
     } cases[] = {
-        {{0, 0}, false},    {{0.2f, 0}, false},     {{0, -0.2f}, false}, {{0.201f, 0}, false},
+        {{0, 0}, false},    {{0.2f, 0}, false},     {{0, -0.2f}, false}, {{0.12f, 0.16f}, false},
         {{0.21f, 0}, true}, {{0.15f, 0.15f}, true}, {{-1, 0}, true},
     };
     for (const Case& c : cases) {

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PlayerActions.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Screen.h"
 #include "src/records/rows/ItemBase.h"
 #include "src/ui/battle/FightMainWnd.h"
 #include "src/ui/framework/Window.h"
@@ -42,6 +45,8 @@ public:
 class BattleHudFixture : public UnitFixture {
 protected:
     BattleHudFixture() {
+        world.Get<engine::Screen>() = {1920, 1080};  // the visible client's screen, as the HUD is laid out
+        world.Get<engine::EventSystem>();            // lays the UI out every frame, as in the client
         Mount();
         MakeWindowRoot();
         Make("Core/Pools");
@@ -65,17 +70,28 @@ protected:
     std::string Hud(const std::string& path) const { return "FightMainWnd/" + path; }
     engine::Vector2 PointOf(const std::string& path) {
         world.Get<engine::EventSystem>().RefreshLayout();
-        auto point = engine::ui::ScreenPointOf(world, Hud(path));
-        EXPECT_TRUE(point) << path;
-        return point.value_or(engine::Vector2{});
+        auto* rect = Find<engine::RectTransform>(path);
+        EXPECT_TRUE(rect) << path;
+        if (!rect) return {};
+        auto corners = rect->GetWorldCorners();
+        engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+        auto* canvas = rect->GetComponentInParent<engine::Canvas>();
+        return engine::RectTransformUtility::WorldToScreenPoint(
+            canvas ? canvas->rootCanvas().EventCamera() : nullptr, middle);
     }
     template <class T>
     T* Find(const std::string& path) {
-        engine::GameObject* go = engine::ui::FindByPath(world, Hud(path));
+        engine::GameObject* go = Object(path);
         return go ? go->GetComponent<T>() : nullptr;
     }
+    // The object at the path under the HUD, inactive ones included.
+    engine::GameObject* Object(const std::string& path) {
+        engine::GameObject* hud = engine::ui::FindByPath(world, "FightMainWnd");
+        engine::Transform* t = hud ? hud->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
     bool Shown(const std::string& path) {
-        engine::GameObject* go = engine::ui::FindByPath(world, Hud(path));
+        engine::GameObject* go = Object(path);
         return go && go->activeInHierarchy();
     }
     float Fill(const std::string& path) {

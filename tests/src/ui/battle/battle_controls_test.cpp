@@ -97,7 +97,7 @@ TEST_F(BattleControls, TheAttackJoystickTellsATapFromAnAim) {
 TEST_F(BattleControls, DisablingAHeldJoystickClearsItsVector) {
     Hold(PointOf(kAttack), {PointOf(kAttack) + Vector2{60, 0}});
     ASSERT_TRUE(InputHelper::IsAttack());
-    engine::ui::FindByPath(world, Hud(kAttack))->SetActive(false);
+    Object(kAttack)->SetActive(false);
     EXPECT_FALSE(InputHelper::IsPointerDownAttack());
     EXPECT_EQ(InputHelper::DeltaAttack(), Vector2());
 }

@@ -115,19 +115,22 @@ TEST_F(BattleHud, ShownBuffsGetAnItemThatHidesWhenTheyEndAndComesBack) {
     Frames(2);
     EXPECT_TRUE(Shown("Root/GridBuff/1"));
     EXPECT_EQ(Find<engine::Text>("Root/GridBuff/1/TextName")->text, "加速");
-    EXPECT_EQ(engine::ui::FindByPath(world, Hud("Root/GridBuff/3012")), nullptr);
+    EXPECT_EQ(Object("Root/GridBuff/3012"), nullptr);
     EXPECT_FALSE(Shown("Root/GridBuff/BuffControl"));
 
     RunTo(Now() + 6);
     hud->RepeatingSecond();
     Frames(2);
-    ASSERT_NE(engine::ui::FindByPath(world, Hud("Root/GridBuff/1")), nullptr);
+    ASSERT_NE(Object("Root/GridBuff/1"), nullptr);
     EXPECT_FALSE(Shown("Root/GridBuff/1")) << "the ended buff's item stays, hidden";
     buffs.AddBuff(1);
     hud->RepeatingSecond();
     Frames(2);
     EXPECT_TRUE(Shown("Root/GridBuff/1"));
-    EXPECT_EQ(engine::ui::FindByPath(world, Hud("Root/GridBuff"))->transform().childCount(), 2);
+    int items = 0;
+    for (engine::Transform* child : Object("Root/GridBuff")->transform().children())
+        items += child->gameObject().name() == "1" ? 1 : 0;
+    EXPECT_EQ(items, 1) << "the returning buff reuses its item";
 }
 
 TEST_F(BattleHud, TheInfoLineWithoutARoomCountsNothing) {

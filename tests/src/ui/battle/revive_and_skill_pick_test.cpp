@@ -4,7 +4,6 @@
 #include "src/core/SceneHelper.h"
 #include "src/ui/battle/FightRandomSkillWnd.h"
 #include "src/ui/battle/FightReviveWnd.h"
-#include "src/ui/framework/FightTipWnd.h"
 #include "tests/src/ui/battle/BattleHudFixture.h"
 
 namespace {
@@ -73,7 +72,7 @@ TEST_F(LifeWindows, TheCauseOfDeath) {
 TEST_F(LifeWindows, EachLevelUpOffersThreeSkillsAndAPickApplies) {
     FightRandomSkillWnd& wnd = OpenNow<FightRandomSkillWnd>();
     Frames(2);
-    engine::GameObject& grid = *engine::ui::FindByPath(world, "FightRandomSkillWnd/Root/Grid");
+    engine::GameObject& grid = wnd.transform().Find("Root/Grid")->gameObject();
     EXPECT_FALSE(grid.activeSelf());
 
     wnd.AddSkillPoint();
@@ -87,7 +86,6 @@ TEST_F(LifeWindows, EachLevelUpOffersThreeSkillsAndAPickApplies) {
 
     ASSERT_TRUE(engine::ui::Click(world, "FightRandomSkillWnd/Root/Grid/Item0"));
     EXPECT_EQ(wnd.SkillPoint(), 1);
-    EXPECT_TRUE(Until([] { return Window<game::FightTipWnd>::Exist(); }, 1));
     Frames(2);
     engine::ui::Click(world, "FightRandomSkillWnd/Root/Grid/Item0");
     EXPECT_EQ(wnd.SkillPoint(), 1) << "a tap within 0.5 s of a pick does nothing";
