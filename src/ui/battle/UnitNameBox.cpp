@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextStyleSheet.h"
@@ -113,8 +114,12 @@ void UnitNameBox::LateUpdate() {
     engine::RectTransform* rect = mRectTransform.Get();
     if (!rect) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(target->position());
-    if (engine::RectTransformUtility::ScreenToWorldPointInRectangle(*rect, {screen.x, screen.y},
-                                                                    WindowRoot::UICamera(), mPos))
+    // Through the camera the HUD layer is seen by: none for an overlay canvas, where the UI root's
+    // camera would project the point a second time.
+    engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+    engine::Camera* uiCamera = canvas ? canvas->rootCanvas().EventCamera() : WindowRoot::UICamera();
+    if (engine::RectTransformUtility::ScreenToWorldPointInRectangle(*rect, {screen.x, screen.y}, uiCamera,
+                                                                    mPos))
         transform().position(mPos);
 }
 

@@ -78,6 +78,27 @@ TEST_F(UnitBoxes, TheBarIsCutIntoSegmentsAndColouredByCamp) {
               game::ColorHelper::ImageEnemyColor);
 }
 
+TEST_F(UnitBoxes, TheBoxFollowsItsUnitOnScreenAndHidesItsStateWhenTheUnitDies) {
+    engine::GameObject& eye = engine::GameObject::Create("BattleCamera");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    eye.transform().position({0, 0, -10});
+    UnitNameBox& box = Borrow(hero, *body);
+    box.GameCamera = &camera;
+    body->transform().position({2, 1, 0});
+    Frame();
+    EXPECT_FALSE(Shown(box, "Root/Active")) << "out of view";
+    hero->IsVisible = true;
+    Frame();
+    EXPECT_TRUE(Shown(box, "Root/Active"));
+    const engine::Vector3 expected = camera.WorldToScreenPoint(body->transform().position());
+    EXPECT_NEAR(box.transform().position().x, expected.x, 0.01f);
+    EXPECT_NEAR(box.transform().position().y, expected.y, 0.01f);
+    hero->OnDead();
+    Frame();
+    EXPECT_FALSE(Shown(box, "Root/Active"));
+    EXPECT_TRUE(Shown(box, "Root"));
+}
+
 TEST_F(UnitBoxes, FloatingTextsFlyOnlyOverAVisibleUnitAndComeBackOpaque) {
     UnitNameBox& box = Borrow(hero, *body);
     box.OnInfoPopup(game::ECombatResult::NORMAL, 30);
