@@ -159,6 +159,21 @@ TEST_F(UnitBoxes, BadgesLevelAndReload) {
     EXPECT_EQ(level->sprite->name(), "Level_16");
 }
 
+TEST_F(UnitBoxes, TheEmoteBubbleFitsItsText) {
+    UnitNameBox& box = Borrow(hero, *body);
+    box.SetEmo("你好");
+    EXPECT_FALSE(Shown(box, "Root/Emo")) << "an unseen unit shows no emote";
+    hero->IsVisible = true;
+    box.SetEmo("你好呀");
+    Frame();
+    ASSERT_TRUE(Shown(box, "Root/Emo"));
+    auto* text = box.transform().Find("Root/Emo/TextEmo")->gameObject().GetComponent<engine::Text>();
+    auto* bubble =
+        box.transform().Find("Root/Emo/ImageEmo")->gameObject().GetComponent<engine::RectTransform>();
+    EXPECT_EQ(text->text, "你好呀");
+    EXPECT_FLOAT_EQ(bubble->sizeDelta.x, text->preferredWidth() + 40);
+}
+
 TEST_F(UnitBoxes, AReusedBoxShowsNothingOfItsLastUnit) {
     hero->IsVisible = true;
     UnitNameBox& box = Borrow(hero, *body);
