@@ -6,6 +6,7 @@
 #include "src/data/ItemTables.h"
 #include "src/data/UnitTables.h"
 #include "src/ui/battle/HudText.h"
+#include "src/ui/battle/MatchHooks.h"
 #include "src/ui/framework/OptionsWnd.h"
 #include "src/units/WeaponBase.h"
 #include "tests/src/ui/battle/BattleHudFixture.h"
@@ -61,6 +62,13 @@ TEST(HudTextFormats, NumbersInTheirShortestForm) {
     for (const Case& c : cases) EXPECT_EQ(HudText::Number(c.value), c.text);
 }
 
+// The mode a test runs, answered in place of the level classes.
+struct RunningMode {
+    game::EMatchMode mode = game::EMatchMode::Other;
+};
+const bool kMode =
+    game::MatchHooks::Mode().Fill([] { return engine::World::Current().Get<RunningMode>().mode; });
+
 class BattleHud : public tumbleroo::test::BattleHudFixture {
 protected:
     void SetUp() override { hud = &OpenHud(); }
@@ -73,6 +81,22 @@ protected:
     }
     game::FightMainWnd* hud = nullptr;
 };
+
+class ModeBadges : public tumbleroo::test::BattleHudFixture {};
+
+TEST_F(ModeBadges, TheRunningModesBadgeAndTheQuitButtonOnlyInTheFreeForAll) {
+    using game::EMatchMode;
+    const char* badges[] = {"Root/ImageTurbulence", "Root/ImageBounty", "Root/ImageCrystal",
+                            "Root/ImageOccupied", "Root/ImagePvE"};
+    const EMatchMode modes[] = {EMatchMode::Turbulence, EMatchMode::Bounty, EMatchMode::Crystal,
+                                EMatchMode::Carry, EMatchMode::PvE};
+    for (int m = 0; m < 5; ++m) {
+        world.Get<RunningMode>().mode = modes[m];
+        OpenHud();
+        for (int b = 0; b < 5; ++b) EXPECT_EQ(Shown(badges[b]), b == m) << m << " " << badges[b];
+        EXPECT_EQ(Shown("Root/ButtonQuit"), m == 0) << m;
+    }
+}
 
 TEST_F(BattleHud, WeaponSlotsShowTheClipsAndReloadOrSwitch) {
     game::WeaponBase& main = Weapon(5001);
