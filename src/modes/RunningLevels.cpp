@@ -9,6 +9,7 @@
 #include "src/modes/OnlineTeamCrystalLevel.h"
 #include "src/modes/OnlineTeamLevel.h"
 #include "src/modes/OnlineTurbulenceLevel.h"
+#include "src/ui/battle/MatchHooks.h"
 #include "src/ui/battle/Scoreboard.h"
 
 namespace game {
@@ -46,8 +47,18 @@ ETeamSum TeamSumMode() {
     return ETeamSum::None;
 }
 
+// In the order the battle interface tests them.
+EMatchMode MatchMode() {
+    if (OnlineTurbulenceLevel::Instance()) return EMatchMode::Turbulence;
+    if (OnlineTeamBountyLevel::Instance()) return EMatchMode::Bounty;
+    if (OnlineTeamCrystalLevel::Instance()) return EMatchMode::Crystal;
+    if (OnlineTeamCarryLevel::Instance()) return EMatchMode::Carry;
+    return EMatchMode::Other;
+}
+
 const bool kRunning = LevelHooks::Running().Fill(RunningLevel);
 const bool kTeamSums = Scoreboard::TeamSumMode().Fill(TeamSumMode);
+const bool kMatchMode = MatchHooks::Mode().Fill(MatchMode);
 
 }  // namespace
 }  // namespace game
