@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "src/core/LevelHooks.h"
+#include "src/core/SceneHelper.h"
 #include "src/modes/OnlineTeamBountyLevel.h"
 #include "src/modes/OnlineTeamCarryLevel.h"
 #include "src/modes/OnlineTeamCrystalLevel.h"
@@ -37,6 +38,9 @@ protected:
     BattleLevels() {
         Mount();
         MakeWindowRoot();
+        LevelSetup row;  // long enough a countdown to be seen open
+        row.RevivalTime = 5;
+        SceneHelper::CurrentScene(row);
     }
     template <class L>
     L& Make() {

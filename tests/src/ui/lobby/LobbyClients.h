@@ -362,9 +362,11 @@ private:
         game::LevelSetup team = menu(kTeamLevel, 5, options.teamScene.c_str());
         team.MaxPlayer = options.teamSize;
         team.LimitTime = 300;
+        team.RevivalTime = 5;
         game::LevelSetup ffa = menu(kFreeForAllLevel, 4, options.freeForAllScene.c_str());
         ffa.MaxPlayer = 6;
         ffa.LimitTime = 300;
+        ffa.RevivalTime = 5;
         game::LevelSetup guide = menu(kGuideLevel, 8, "Tutorial");
         guide.MaxPlayer = 1;
         auto levels = PackedTable<game::LevelSetup>(
