@@ -96,6 +96,9 @@ struct LobbyOptions {
     int teamSize = 2;                    // players of a full ranked team room
     std::string teamScene = "Tutorial";  // the scene of the ranked team level (a bounty level)
     std::string freeForAllScene = "Tutorial";
+    // Logins and registrations the game server takes from one address in its window: every client
+    // of the harness comes from the same one.
+    std::size_t attemptsPerSource = 10;
 };
 
 class LobbyClients {
@@ -116,6 +119,7 @@ public:
         tumbleroo::server::GameServerSettings settings;
         settings.tokenSecret = std::string(40, 's');
         settings.seed = 7;
+        settings.attemptsPerSource = options.attemptsPerSource;
         mGame = std::make_unique<tumbleroo::server::GameServer>(
             std::move(tables), seed, settings, [] { return std::int64_t{1700000000}; },
             [](engine::net::LogLevel, std::string_view) {});
