@@ -82,7 +82,9 @@ public:
     void OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) override {
         mInner.OnLeavingRoom(room, actor);
     }
-    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override { mInner.OnService(server); }
+    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override {
+        mInner.OnService(server);
+    }
     std::map<std::string, engine::net::ConnectionId> connections;
 
 private:
@@ -320,7 +322,7 @@ private:
     }
 
     // The shipped tables, except that the ranked team mode draws one level, full at teamSize
-    // players, played on a small scene.
+    // players, played on a small scene, with a reward of its own for each result row.
     static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> Tables(int teamSize) {
         auto menu = [](int id, int type, const char* scene) {
             game::LevelSetup row;
@@ -333,6 +335,11 @@ private:
         game::LevelSetup team = menu(kTeamLevel, 5, "Tutorial");
         team.MaxPlayer = teamSize;
         team.LimitTime = 300;
+        team.WinReward = {{1, 1, 200}};
+        team.LoseReward = {{1, 1, 50}};
+        team.MvpReward = {{1, 1, 100}};
+        team.KillerReward = {{1, 1, 80}};
+        team.AssistsReward = {{1, 1, 60}};
         game::LevelSetup guide = menu(kGuideLevel, 8, "Tutorial");
         guide.MaxPlayer = 1;
         auto levels =
