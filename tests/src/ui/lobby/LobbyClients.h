@@ -55,6 +55,7 @@ inline constexpr int kLogin = 2000;
 inline constexpr int kLobby = 3000;
 inline constexpr int kTeamLevel = 5001;
 inline constexpr int kGuideLevel = 8000;
+inline constexpr int kPvELevel = 6001;
 
 // Records the connection of every user id the game server heard from, so a test can cut one as a
 // dead link would end it.
@@ -322,7 +323,8 @@ private:
     }
 
     // The shipped tables, except that the ranked team mode draws one level, full at teamSize
-    // players, played on a small scene, with a reward of its own for each result row.
+    // players, played on a small scene, with a reward of its own for each result row; and one PvE
+    // level that the player cards show.
     static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> Tables(int teamSize) {
         auto menu = [](int id, int type, const char* scene) {
             game::LevelSetup row;
@@ -342,8 +344,10 @@ private:
         team.AssistsReward = {{1, 1, 60}};
         game::LevelSetup guide = menu(kGuideLevel, 8, "Tutorial");
         guide.MaxPlayer = 1;
-        auto levels =
-            PackedTable<game::LevelSetup>({menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), team, guide});
+        game::LevelSetup forest = menu(kPvELevel, 8, "Battle_PvE_01");
+        forest.Name = "森林入口";
+        auto levels = PackedTable<game::LevelSetup>(
+            {menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), team, guide, forest});
         auto pools =
             PackedTable<game::RandomLevelSetup>({{1, "ffa", {kTeamLevel}}, {2, "team", {kTeamLevel}}});
         return [levels, pools](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {

@@ -1,11 +1,14 @@
-// [ui][lobby] The own player card: a new name and a picked avatar are saved on the game server and
-// the lobby shows them, whether the card was bound to the cached account or to a fetched copy of it;
-// an empty name is refused on the card itself.
+// [ui][lobby] The player card. The own card: a new name and a picked avatar are saved on the game
+// server and the lobby shows them, whether the card was bound to the cached account or to a fetched
+// copy of it; an empty name is refused on the card itself. Another player's card: collections and
+// stars, nothing to edit, nothing sent.
 #include <gtest/gtest.h>
 
 #include "tests/src/ui/lobby/LobbyClients.h"
 
+#include "engine/ui/InputField.h"
 #include "src/net/PlayerDataManager.h"
+#include "src/records/Inventory.h"
 #include "src/records/UserAttrib.h"
 #include "src/scene/GlobalScript.h"
 #include "src/ui/framework/MessageTipWnd.h"
@@ -32,14 +35,28 @@ game::UserAttrib Cached(engine::World& world) {
     });
 }
 
+// Registered, restarted and logged in again: the lobby of a returning player.
+engine::World& Returning(LobbyClients& c, const std::string& name) {
+    EXPECT_TRUE(c.Register(c.Launch(name), name, name + "-secret"));
+    c.Kill(name);
+    engine::World& world = c.Launch(name);
+    EXPECT_TRUE(c.LogInRemembered(world));
+    EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::InGameMainWnd>(world); }));
+    return world;
+}
+
+bool Interactable(engine::World& world, const char* path) {
+    return LobbyClients::In(world, [&] {
+        engine::GameObject* go = engine::ui::FindByPath(world, path);
+        auto* field = go ? go->GetComponent<engine::InputField>() : nullptr;
+        return field && field->interactable();
+    });
+}
+
 TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
     LobbyClients c;
-    engine::World& world = c.Launch("cara");
-    ASSERT_TRUE(c.Register(world, "cara", "cara-secret"));
-    c.Kill("cara");
-    engine::World& back = c.Launch("cara");
-    ASSERT_TRUE(c.LogInRemembered(back));
-    ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::InGameMainWnd>(back); }));
+    engine::World& back = Returning(c, "cara");
+    ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::TextAt(back, kMenuName) == "cara"; }));
 
     // From the main menu: a picked avatar and a new name.
@@ -95,6 +112,63 @@ TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
     ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::InGameMainWnd>(again); }));
     EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::TextAt(again, kMenuName) == "Roo"; }));
     EXPECT_EQ(Cached(again).Avatar, "Avatar_3");
+}
+
+// Someone else's card, as the chat, the rankings and the result windows open it.
+TEST(PlayerCard, AnotherPlayersCardShowsTheirCollectionAndStarsAndEditsNothing) {
+    LobbyClients c;
+    engine::World& dan = Returning(c, "dan");
+    ASSERT_FALSE(HasFailure());
+    auto other = std::make_shared<game::PlayerData>();
+    other->UserID = 999999;
+    other->Attrib->Name = "eve";
+    other->Attrib->Avatar = "Avatar_1";
+    int id = 0;
+    for (int baseID : {1001, 1003, 7001, 4242}) {  // two heroes, a cloak, something no shop sells
+        auto item = std::make_shared<game::Item>();
+        item->ID = ++id;
+        item->BaseID = baseID;
+        other->Packages->BackPack->Items.InsertOrAssign(item->ID, item);
+    }
+    auto record = std::make_shared<game::PveRecordData>();
+    record->ID = kPvELevel;
+    record->Targets = {1, 3};
+    other->PveRecords->List.InsertOrAssign(kPvELevel, record);
+    LobbyClients::In(dan, [&] {
+        game::UserInfoWnd::OpenCard(other);
+        return 0;
+    });
+    ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::UserInfoWnd>(dan); }));
+    c.Frame();
+    EXPECT_EQ(LobbyClients::InputText(dan, kName), "eve");
+    EXPECT_FALSE(Interactable(dan, kName));
+    EXPECT_FALSE(LobbyClients::Active(dan, "UserInfoWnd/Root/Image/PlayerInfo/Info/ButtonRandom"));
+    ASSERT_TRUE(c.Click(dan, "UserInfoWnd/Root/Image/PlayerInfo/Info/ButtonAvatar"));
+    c.RunSeconds(1);
+    EXPECT_FALSE(LobbyClients::Open<game::AvatarWnd>(dan));
+    EXPECT_EQ(LobbyClients::In(dan, [&] { return dan.Get<engine::Settings>().GetInt("AvatarPoint"); }), 0);
+
+    ASSERT_TRUE(c.Click(dan, "UserInfoWnd/Root/Image/Tabs/ToggleGameInfo"));
+    const std::string grid = "UserInfoWnd/Root/Image/GameInfo/Grid/";
+    EXPECT_EQ(LobbyClients::TextAt(dan, grid + "Hero/TextCount"), "2");
+    EXPECT_EQ(LobbyClients::TextAt(dan, grid + "Skin/TextCount"), "0");
+    EXPECT_EQ(LobbyClients::TextAt(dan, grid + "Pet/TextCount"), "0");
+    EXPECT_EQ(LobbyClients::TextAt(dan, grid + "Cloak/TextCount"), "1");
+
+    ASSERT_TRUE(c.Click(dan, "UserInfoWnd/Root/Image/Tabs/TogglePveInfo"));
+    const std::string level = "UserInfoWnd/Root/Image/PveInfo/Grid/" + std::to_string(kPvELevel);
+    EXPECT_EQ(LobbyClients::TextAt(dan, level + "/TextName"), "森林入口");
+    for (auto [star, full] :
+         {std::pair{"Star1", true}, std::pair{"Star2", false}, std::pair{"Star3", true}}) {
+        EXPECT_EQ(LobbyClients::Active(dan, level + "/Target/" + star + "/ImageFull"), full) << star;
+        EXPECT_EQ(LobbyClients::Active(dan, level + "/Target/" + star + "/ImageEmpty"), !full) << star;
+    }
+
+    // Closing sends nothing: the card goes at once and the account keeps its own name.
+    ASSERT_TRUE(c.Click(dan, "UserInfoWnd/Root/Image/ButtonClose"));
+    c.Frame();
+    EXPECT_FALSE(LobbyClients::Open<game::UserInfoWnd>(dan));
+    EXPECT_EQ(Cached(dan).Name, "dan");
 }
 
 }  // namespace
