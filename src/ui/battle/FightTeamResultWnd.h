@@ -9,6 +9,7 @@ class FightTeamResultWnd : public FightResultWnd {
 public:
     // The level's win or lose hook: keeps the result and starts the result sequence.
     void Bind(bool isWin);
+    bool IsWin() const { return mIsWin; }
 
     void Awake() override;
 
