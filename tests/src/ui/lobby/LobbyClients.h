@@ -249,6 +249,15 @@ public:
         }
         return RunUntil([&] { return Open<game::LoginWnd>(world) && !Open<game::NotificationWnd>(world); });
     }
+    // A player who registered, restarted the game and logged in again: its lobby.
+    engine::World& Returning(const std::string& name) {
+        EXPECT_TRUE(Register(Launch(name), name, name + "-secret")) << name;
+        Kill(name);
+        engine::World& world = Launch(name);
+        EXPECT_TRUE(LogInRemembered(world)) << name;
+        EXPECT_TRUE(RunUntil([&] { return Open<game::InGameMainWnd>(world); })) << name;
+        return world;
+    }
     // A new account of the player's choosing, through the registration window; true once the
     // tutorial it leads to has loaded.
     bool Register(engine::World& world, const std::string& account, const std::string& password) {

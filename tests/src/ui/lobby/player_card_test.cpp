@@ -4,6 +4,8 @@
 // stars, nothing to edit, nothing sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/src/ui/lobby/LobbyClients.h"
 
 #include "engine/ui/InputField.h"
@@ -35,16 +37,6 @@ game::UserAttrib Cached(engine::World& world) {
     });
 }
 
-// Registered, restarted and logged in again: the lobby of a returning player.
-engine::World& Returning(LobbyClients& c, const std::string& name) {
-    EXPECT_TRUE(c.Register(c.Launch(name), name, name + "-secret"));
-    c.Kill(name);
-    engine::World& world = c.Launch(name);
-    EXPECT_TRUE(c.LogInRemembered(world));
-    EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::InGameMainWnd>(world); }));
-    return world;
-}
-
 bool Interactable(engine::World& world, const char* path) {
     return LobbyClients::In(world, [&] {
         engine::GameObject* go = engine::ui::FindByPath(world, path);
@@ -55,7 +47,7 @@ bool Interactable(engine::World& world, const char* path) {
 
 TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
     LobbyClients c;
-    engine::World& back = Returning(c, "cara");
+    engine::World& back = c.Returning("cara");
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::TextAt(back, kMenuName) == "cara"; }));
 
@@ -73,7 +65,12 @@ TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
     ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::UserInfoWnd>(back); }));
     EXPECT_FALSE(
         LobbyClients::Active(back, "UserInfoWnd/Root/Image/PlayerInfo/Info/ButtonAvatar/ImagePoint"));
-    ASSERT_TRUE(c.Type(back, kName, Erase("cara") + "袋鼠"));
+    // A drawn name is one of the table's; the player types its own over it.
+    ASSERT_TRUE(c.Click(back, "UserInfoWnd/Root/Image/PlayerInfo/Info/ButtonRandom"));
+    const std::string drawn = LobbyClients::InputText(back, kName);
+    const std::vector<std::string> names{"快乐袋鼠", "飞天刺猬", "机智狐獴", "瞌睡考拉", "勇敢小猫"};
+    EXPECT_NE(std::find(names.begin(), names.end(), drawn), names.end()) << drawn;
+    ASSERT_TRUE(c.Type(back, kName, Erase(drawn) + "袋鼠"));
 
     // An empty name stays on the card.
     ASSERT_TRUE(c.Type(back, kName, Erase("袋鼠")));
@@ -117,7 +114,7 @@ TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
 // Someone else's card, as the chat, the rankings and the result windows open it.
 TEST(PlayerCard, AnotherPlayersCardShowsTheirCollectionAndStarsAndEditsNothing) {
     LobbyClients c;
-    engine::World& dan = Returning(c, "dan");
+    engine::World& dan = c.Returning("dan");
     ASSERT_FALSE(HasFailure());
     auto other = std::make_shared<game::PlayerData>();
     other->UserID = 999999;

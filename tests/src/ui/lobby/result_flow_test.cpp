@@ -27,16 +27,6 @@ std::string At(const std::string& path) {
     return std::string(kWnd) + "/" + path;
 }
 
-// Registered, restarted and logged in again: the lobby of a returning player.
-engine::World& InLobby(LobbyClients& c, const std::string& name) {
-    EXPECT_TRUE(c.Register(c.Launch(name), name, name + "-secret"));
-    c.Kill(name);
-    engine::World& world = c.Launch(name);
-    EXPECT_TRUE(c.LogInRemembered(world));
-    EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::InGameMainWnd>(world); }));
-    return world;
-}
-
 // The row the player's client publishes in the room, named after its account.
 void Publish(engine::World& world, game::RankData row) {
     LobbyClients::In(world, [&] {
@@ -148,8 +138,8 @@ bool HasSprite(engine::World& world, const std::string& path) {
 
 TEST(MatchResult, BothPlayersReportOnceSeeTheirRewardsTheSameBoardAndGetBackToTheLobby) {
     LobbyClients c;
-    engine::World& ann = InLobby(c, "ann");
-    engine::World& bob = InLobby(c, "bob");
+    engine::World& ann = c.Returning("ann");
+    engine::World& bob = c.Returning("bob");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(c.StartTeamMatch(ann, kSecondHero));
     ASSERT_TRUE(c.StartTeamMatch(bob, kSecondHero));
@@ -223,7 +213,7 @@ TEST(MatchResult, AReportThatCannotBeMadeOrIsRefusedStillLeadsBackToTheLobby) {
     };
     for (const Case& k : cases) {
         LobbyClients c({.teamSize = 1});
-        engine::World& solo = InLobby(c, "solo");
+        engine::World& solo = c.Returning("solo");
         ASSERT_TRUE(c.StartTeamMatch(solo, kSecondHero)) << k.What;
         ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Loaded(solo, kTeamLevel); })) << k.What;
         if (k.Publishes) Publish(solo, Score(5, 1, 1, "Avatar_1"));
