@@ -42,6 +42,8 @@ public:
 
     void Bind(std::shared_ptr<PlayerData> playerData);
     bool IsSelf() const;
+    // The record the card draws from: the cached account's on the own card.
+    const std::shared_ptr<PlayerData>& Data() const { return mPlayerData; }
     EType Type() const { return mType; }
     void Init();
 

@@ -47,7 +47,9 @@ bool Interactable(engine::World& world, const char* path) {
 
 TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
     LobbyClients c;
-    engine::World& back = c.Returning("cara");
+    engine::World* backPlayer = c.NewPlayerInLobby("cara");
+    ASSERT_TRUE(backPlayer);
+    engine::World& back = *backPlayer;
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(c.RunUntil([&] { return LobbyClients::TextAt(back, kMenuName) == "cara"; }));
 
@@ -114,7 +116,9 @@ TEST(PlayerCard, TheOwnCardSavesItsNameAndAvatarAndTheLobbyShowsThem) {
 // Someone else's card, as the chat, the rankings and the result windows open it.
 TEST(PlayerCard, AnotherPlayersCardShowsTheirCollectionAndStarsAndEditsNothing) {
     LobbyClients c;
-    engine::World& dan = c.Returning("dan");
+    engine::World* danPlayer = c.NewPlayerInLobby("dan");
+    ASSERT_TRUE(danPlayer);
+    engine::World& dan = *danPlayer;
     ASSERT_FALSE(HasFailure());
     auto other = std::make_shared<game::PlayerData>();
     other->UserID = 999999;

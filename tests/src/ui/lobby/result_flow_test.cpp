@@ -10,6 +10,7 @@
 
 #include "engine/proto/Codec.h"
 #include "engine/ui/Image.h"
+#include "src/core/LevelHooks.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/records/UserAttrib.h"
 #include "src/ui/battle/FightTeamBountyWnd.h"
@@ -72,14 +73,10 @@ void EndMatch(LobbyClients& c, engine::World& master, int winner) {
     c.RunSeconds(0.2);
 }
 
-engine::FireAndForget OpenResult(bool isWin) {
-    game::FightTeamBountyWnd* window = co_await game::Window<game::FightTeamBountyWnd>::Open();
-    if (window) window->Bind(isWin);
-}
-
-void OpenResultIn(engine::World& world, bool isWin) {
+// The level learns the match is over and opens its result window.
+void EndMatchIn(engine::World& world, bool isWin) {
     LobbyClients::In(world, [&] {
-        OpenResult(isWin);
+        game::LevelHooks::EndMatch()(isWin);
         return 0;
     });
 }
@@ -138,8 +135,12 @@ bool HasSprite(engine::World& world, const std::string& path) {
 
 TEST(MatchResult, BothPlayersReportOnceSeeTheirRewardsTheSameBoardAndGetBackToTheLobby) {
     LobbyClients c;
-    engine::World& ann = c.Returning("ann");
-    engine::World& bob = c.Returning("bob");
+    engine::World* annPlayer = c.NewPlayerInLobby("ann");
+    ASSERT_TRUE(annPlayer);
+    engine::World& ann = *annPlayer;
+    engine::World* bobPlayer = c.NewPlayerInLobby("bob");
+    ASSERT_TRUE(bobPlayer);
+    engine::World& bob = *bobPlayer;
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(c.StartTeamMatch(ann, kSecondHero));
     ASSERT_TRUE(c.StartTeamMatch(bob, kSecondHero));
@@ -152,8 +153,8 @@ TEST(MatchResult, BothPlayersReportOnceSeeTheirRewardsTheSameBoardAndGetBackToTh
     c.RunSeconds(0.2);
     EndMatch(c, LobbyClients::Client(ann).IsMasterClient() ? ann : bob, TeamOf(ann));
     const int annGold = Gold(ann), bobGold = Gold(bob);
-    OpenResultIn(ann, true);
-    OpenResultIn(bob, false);
+    EndMatchIn(ann, true);
+    EndMatchIn(bob, false);
 
     for (engine::World* world : {&ann, &bob})
         ASSERT_TRUE(
@@ -213,12 +214,14 @@ TEST(MatchResult, AReportThatCannotBeMadeOrIsRefusedStillLeadsBackToTheLobby) {
     };
     for (const Case& k : cases) {
         LobbyClients c({.teamSize = 1});
-        engine::World& solo = c.Returning("solo");
+        engine::World* soloPlayer = c.NewPlayerInLobby("solo");
+        ASSERT_TRUE(soloPlayer);
+        engine::World& solo = *soloPlayer;
         ASSERT_TRUE(c.StartTeamMatch(solo, kSecondHero)) << k.What;
         ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Loaded(solo, kTeamLevel); })) << k.What;
         if (k.Publishes) Publish(solo, Score(5, 1, 1, "Avatar_1"));
         c.RunSeconds(0.2);
-        OpenResultIn(solo, true);
+        EndMatchIn(solo, true);
         ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::ErrorWnd>(solo); }, 20)) << k.What;
         const std::string shown = LobbyClients::TextAt(solo, "ErrorWnd/Root/Image/TextContent");
         if (k.Error) EXPECT_EQ(shown, k.Error) << k.What;
