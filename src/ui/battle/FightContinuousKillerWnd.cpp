@@ -10,6 +10,7 @@
 #include "engine/proto/Codec.h"
 #include "src/core/KestrumTools.h"
 #include "src/core/audio/AudioManager.h"
+#include "src/ui/battle/RemoteRecord.h"
 #include "src/ui/framework/PlayerText.h"
 #include "src/ui/framework/Window.h"
 #include "src/units/KillFeedHooks.h"
@@ -83,21 +84,14 @@ void FightContinuousKillerWnd::AddMessage(const ContinuousKillerData& cmd) {
 }
 
 void FightContinuousKillerWnd::RPCContinuousKiller(const engine::Variant& buffer) {
-    const auto* bytes = buffer.Get<engine::Variant::Bytes>();
-    if (!bytes) {
-        engine::Log::Warning("FightContinuousKillerWnd: RPCContinuousKiller refused: not a byte array");
+    std::string why;
+    std::optional<ContinuousKillerData> entry =
+        RemoteRecord<ContinuousKillerData>(buffer, kMaxRecordBytes, why);
+    if (!entry) {
+        engine::Log::Warning("FightContinuousKillerWnd: RPCContinuousKiller refused: {0}", why);
         return;
     }
-    engine::proto::DecodeOptions options;
-    options.MaxBytes = kMaxRecordBytes;
-    ContinuousKillerData entry;
-    auto decoded = engine::proto::Decode(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), entry, options);
-    if (!decoded) {
-        engine::Log::Warning("FightContinuousKillerWnd: RPCContinuousKiller refused: {0}", decoded.Error);
-        return;
-    }
-    mMessageList.push_back(std::move(entry));
+    mMessageList.push_back(std::move(*entry));
     if (mMessageList.size() == 1) MarqueesMsg();
 }
 

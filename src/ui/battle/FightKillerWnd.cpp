@@ -10,6 +10,7 @@
 #include "engine/proto/Codec.h"
 #include "engine/ui/Text.h"
 #include "src/core/KestrumTools.h"
+#include "src/ui/battle/RemoteRecord.h"
 #include "src/ui/framework/PlayerText.h"
 #include "src/ui/framework/Window.h"
 #include "src/units/KillFeedHooks.h"
@@ -70,21 +71,11 @@ void FightKillerWnd::AddJoinPlayer(const std::string& name) {
 }
 
 void FightKillerWnd::RPCKiller(const engine::Variant& buffer) {
-    const auto* bytes = buffer.Get<engine::Variant::Bytes>();
-    if (!bytes) {
-        engine::Log::Warning("FightKillerWnd: RPCKiller refused: not a byte array");
-        return;
-    }
-    engine::proto::DecodeOptions options;
-    options.MaxBytes = kMaxRecordBytes;
-    KillerData data;
-    auto decoded = engine::proto::Decode(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), data, options);
-    if (!decoded) {
-        engine::Log::Warning("FightKillerWnd: RPCKiller refused: {0}", decoded.Error);
-        return;
-    }
-    AddLine(KillerText(data));
+    std::string why;
+    if (std::optional<KillerData> data = RemoteRecord<KillerData>(buffer, kMaxRecordBytes, why))
+        AddLine(KillerText(*data));
+    else
+        engine::Log::Warning("FightKillerWnd: RPCKiller refused: {0}", why);
 }
 
 void FightKillerWnd::RPCJoinPlayer(const engine::Variant& name) {

@@ -7,6 +7,7 @@
 
 #include "src/ui/battle/FightContinuousKillerWnd.h"
 #include "src/ui/battle/FightKillerWnd.h"
+#include "src/ui/battle/RemoteRecord.h"
 
 namespace {
 
@@ -71,6 +72,25 @@ TEST(UiBattleKillFeed, BannerRowsByStreak) {
         EXPECT_EQ(banner.Show, c.Show);
         EXPECT_EQ(banner.Sound, c.Sound);
         EXPECT_EQ(banner.Text, c.Text);
+    }
+}
+
+TEST(UiBattleKillFeed, ARecordFromAPeerIsCheckedBeforeUse) {
+    const std::string good = engine::proto::Encode(KillerData("Ann", "Bo"));
+    const engine::Variant::Bytes bytes(good.begin(), good.end());
+    std::string why;
+    auto read = RemoteRecord<KillerData>(engine::Variant(bytes), 64, why);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->DeadName, "Bo");
+    const std::vector<engine::Variant> refused = {
+        engine::Variant(std::string("Ann")),                       // not a byte array
+        engine::Variant(engine::Variant::Bytes{0x0a, 0x09, 'x'}),  // a name longer than its bytes
+        engine::Variant(engine::Variant::Bytes(65, 0)),            // past the bound
+    };
+    for (const auto& argument : refused) {
+        why.clear();
+        EXPECT_FALSE(RemoteRecord<KillerData>(argument, 64, why));
+        EXPECT_FALSE(why.empty());
     }
 }
 
