@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "src/units/EquipWeaponSlot.h"
+#include "src/units/Player.h"
 #include "src/units/Unit.h"
 
 namespace game {
@@ -52,9 +53,10 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
             // every client but its owner's.
             auto* view = GetComponent<engine::NetworkView>();
             if (view && !view->isMine()) UnitType = EUnitType::OTHER_PLAYER;
-            return std::make_shared<game::Unit>(*this);
+            return std::make_shared<game::Player>(*this);
         }
         case EUnitType::OTHER_PLAYER:
+            return std::make_shared<game::Player>(*this);
         case EUnitType::MONSTER:
         case EUnitType::PET:
             return std::make_shared<game::Unit>(*this);
