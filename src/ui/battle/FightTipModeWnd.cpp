@@ -21,6 +21,11 @@ void FightTipModeWnd::BindDesc(const std::string& desc) {
     if (engine::Text* text = mTextDesc.Get()) text->text = desc;
 }
 
+std::string FightTipModeWnd::Desc() const {
+    const engine::Text* text = mTextDesc.Get();
+    return text ? text->text : std::string();
+}
+
 void FightTipModeWnd::BindLeftTime(int leftTime) {
     const bool start = leftTime <= 0;
     if (engine::Text* text = mTextTime.Get()) {

@@ -14,6 +14,8 @@ class FightTipModeWnd : public BaseWindow {
 public:
     void Awake() override;
     void BindDesc(const std::string& desc);
+    // The goal line on show.
+    std::string Desc() const;
     // One step of the countdown: the seconds left, or "开始" at 0 and below, with its sound.
     void BindLeftTime(int leftTime);
 

@@ -68,15 +68,17 @@ public:
         });
     }
 
-    // On every client: the row, the level of class L with its clock running, and the windows.
+    // On every client: the row, the level of class L with its clock running, and the windows (those
+    // the level has not opened by itself within a second).
     template <class L, class... Windows>
     void Start(const game::LevelSetup& row) {
         for (std::size_t i = 0; i < Size(); ++i)
             In(i, [&] {
                 game::SceneHelper::CurrentScene(row);
                 engine::GameObject::Create("Level").AddComponent<L>().OnLoadingFinished();
-                (Open<Windows>(), ...);
             });
+        RunSeconds(1);
+        for (std::size_t i = 0; i < Size(); ++i) In(i, [] { (OpenMissing<Windows>(), ...); });
         ASSERT_TRUE(cluster.RunUntil([&] {
             for (std::size_t i = 0; i < Size(); ++i)
                 if (!In(i, [] { return (game::Window<Windows>::Exist() && ...); })) return false;
@@ -102,8 +104,8 @@ public:
 
 private:
     template <class W>
-    static engine::FireAndForget Open() {
-        co_await game::Window<W>::Open();
+    static engine::FireAndForget OpenMissing() {
+        if (!game::Window<W>::Exist()) co_await game::Window<W>::Open();
     }
 };
 
