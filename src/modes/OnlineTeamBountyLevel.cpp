@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "src/ui/battle/FightTeamBountyWnd.h"
 
 namespace game {
 namespace {
@@ -12,9 +13,22 @@ OnlineTeamBountyLevel* OnlineTeamBountyLevel::Instance() {
     return engine::Published<OnlineTeamBountyLevel>::Get();
 }
 
+void OnlineTeamBountyLevel::OnLoadingFinished() {
+    OnlineTeamLevel::OnLoadingFinished();
+    ShowGoal(kGoal);
+}
+
 void OnlineTeamBountyLevel::OnAwake() {
     engine::Published<OnlineTeamBountyLevel>::Set(this);
     OnlineTeamLevel::OnAwake();
+}
+
+void OnlineTeamBountyLevel::OnWin() {
+    ShowResult<FightTeamBountyWnd>(true);
+}
+
+void OnlineTeamBountyLevel::OnLose() {
+    ShowResult<FightTeamBountyWnd>(false);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "src/ui/battle/FightTeamCrystalWnd.h"
 
 namespace game {
 namespace {
@@ -12,9 +13,22 @@ OnlineTeamCrystalLevel* OnlineTeamCrystalLevel::Instance() {
     return engine::Published<OnlineTeamCrystalLevel>::Get();
 }
 
+void OnlineTeamCrystalLevel::OnLoadingFinished() {
+    OnlineTeamLevel::OnLoadingFinished();
+    ShowGoal(kGoal);
+}
+
 void OnlineTeamCrystalLevel::OnAwake() {
     engine::Published<OnlineTeamCrystalLevel>::Set(this);
     OnlineTeamLevel::OnAwake();
+}
+
+void OnlineTeamCrystalLevel::OnWin() {
+    ShowResult<FightTeamCrystalWnd>(true);
+}
+
+void OnlineTeamCrystalLevel::OnLose() {
+    ShowResult<FightTeamCrystalWnd>(false);
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "src/ui/battle/FightTurbulenceWnd.h"
 #include "src/ui/framework/Window.h"
+#include "src/units/Unit.h"
 
 namespace game {
 namespace {
@@ -18,16 +20,33 @@ void OnlineTurbulenceLevel::OnAwake() {
     GameLevel::OnAwake();
 }
 
+void OnlineTurbulenceLevel::OnStart() {
+    StartBattle();
+}
+
 void OnlineTurbulenceLevel::OnWin() {
-    if (!UpdateLevelTime()) return;
-    BaseLevel::OnWin();
-    Window<BaseWindow>::CloseAllWindow();
+    ShowResult(true);
 }
 
 void OnlineTurbulenceLevel::OnLose() {
-    if (!UpdateLevelTime()) return;
-    BaseLevel::OnLose();
-    Window<BaseWindow>::CloseAllWindow();
+    ShowResult(false);
+}
+
+// The window shows the same whichever way the match ended here.
+engine::FireAndForget OnlineTurbulenceLevel::ShowResult(bool win) {
+    if (!EndMatch(win)) co_return;
+    co_await Window<FightTurbulenceWnd>::Open();
+}
+
+void OnlineTurbulenceLevel::AddUnit(Unit& unit) {
+    GameLevel::AddUnit(unit);
+    // Remote heroes, their pets, anything another client owns.
+    if (!unit.IsMine()) unit.SetCamp(EUnitCamp::ENEMY);
+}
+
+void OnlineTurbulenceLevel::OnDead(Unit& unit) {
+    GameLevel::OnDead(unit);
+    if (mUpdateLevelTime) OpenReviveFor(unit);
 }
 
 }  // namespace game

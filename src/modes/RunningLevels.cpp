@@ -1,9 +1,16 @@
-// Answers the lower layers' question for the running level of each kind.
+// Answers the lower layers' questions for the running level of each kind.
 #include "src/core/LevelHooks.h"
 #include "src/modes/BaseLevel.h"
 #include "src/modes/GameLevel.h"
 #include "src/modes/LoginLevel.h"
 #include "src/modes/MainLevel.h"
+#include "src/modes/OnlineTeamBountyLevel.h"
+#include "src/modes/OnlineTeamCarryLevel.h"
+#include "src/modes/OnlineTeamCrystalLevel.h"
+#include "src/modes/OnlineTeamLevel.h"
+#include "src/modes/OnlineTurbulenceLevel.h"
+#include "src/ui/battle/MatchHooks.h"
+#include "src/ui/battle/Scoreboard.h"
 
 namespace game {
 namespace {
@@ -18,11 +25,40 @@ engine::Behaviour* RunningLevel(LevelKind kind) {
             return MainLevel::Instance();
         case LevelKind::Battle:
             return GameLevel::Instance();
+        case LevelKind::Turbulence:
+            return OnlineTurbulenceLevel::Instance();
+        case LevelKind::Team:
+            return OnlineTeamLevel::Instance();
+        case LevelKind::TeamBounty:
+            return OnlineTeamBountyLevel::Instance();
+        case LevelKind::TeamCrystal:
+            return OnlineTeamCrystalLevel::Instance();
+        case LevelKind::TeamCarry:
+            return OnlineTeamCarryLevel::Instance();
+        case LevelKind::PvE:
+            return nullptr;  // no PvE level class yet
     }
     return nullptr;
 }
 
+ETeamSum TeamSumMode() {
+    if (OnlineTeamBountyLevel::Instance()) return ETeamSum::Bountyrs;
+    if (OnlineTeamCrystalLevel::Instance()) return ETeamSum::Crystals;
+    return ETeamSum::None;
+}
+
+// In the order the battle interface tests them.
+EMatchMode MatchMode() {
+    if (OnlineTurbulenceLevel::Instance()) return EMatchMode::Turbulence;
+    if (OnlineTeamBountyLevel::Instance()) return EMatchMode::Bounty;
+    if (OnlineTeamCrystalLevel::Instance()) return EMatchMode::Crystal;
+    if (OnlineTeamCarryLevel::Instance()) return EMatchMode::Carry;
+    return EMatchMode::Other;
+}
+
 const bool kRunning = LevelHooks::Running().Fill(RunningLevel);
+const bool kTeamSums = Scoreboard::TeamSumMode().Fill(TeamSumMode);
+const bool kMatchMode = MatchHooks::Mode().Fill(MatchMode);
 
 }  // namespace
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/net/NetworkService.h"
 #include "engine/ui/Text.h"
 #include "src/core/KestrumTools.h"
+#include "src/core/LevelHooks.h"
 #include "src/core/SceneHelper.h"
 #include "src/core/audio/AudioManager.h"
 #include "src/net/NetworkManager.h"
@@ -65,9 +66,8 @@ void FightMainWnd::CheckTime() {
     const LevelSetup& scene = SceneHelper::CurrentScene();
     in.HasScene = scene.ID != 0;
     in.LimitTime = scene.LimitTime;
-    const std::optional<int> levelTime = MatchHooks::LevelTime()();
-    in.HasLevel = levelTime.has_value();
-    in.LevelTime = levelTime.value_or(0);
+    in.HasLevel = LevelHooks::Runs(LevelKind::Any);
+    in.LevelTime = LevelHooks::LevelTime()();
     in.Mode = MatchHooks::Mode()();
     in.IsHost = NetworkManager::IsHost();
     in.RedSum = SumOf(ETeam::Red);
@@ -127,10 +127,10 @@ void FightMainWnd::RPCClose(const engine::Variant& team, const engine::Variant&)
         return;
     }
     if (!FromMaster("RPCClose")) return;
-    const bool hasLevel = MatchHooks::LevelTime()().has_value();
+    const bool hasLevel = LevelHooks::Runs(LevelKind::Any);
     const EMatchOutcome outcome =
         MatchClock::Outcome(hasLevel, true, static_cast<std::uint8_t>(*value), LocalTeam());
-    if (outcome != EMatchOutcome::Nothing) MatchHooks::End()(outcome);
+    if (outcome != EMatchOutcome::Nothing) LevelHooks::EndMatch()(outcome == EMatchOutcome::Win);
 }
 
 void FightMainWnd::RPCCrystalTime(const engine::Variant& time, const engine::Variant&) {
