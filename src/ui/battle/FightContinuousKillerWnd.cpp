@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/proto/Codec.h"
 #include "src/core/KestrumTools.h"
 #include "src/core/audio/AudioManager.h"
 #include "src/ui/battle/RemoteRecord.h"
@@ -77,10 +76,7 @@ void FightContinuousKillerWnd::Awake() {
 }
 
 void FightContinuousKillerWnd::AddMessage(const ContinuousKillerData& cmd) {
-    const std::string bytes = engine::proto::Encode(cmd);
-    if (engine::NetworkView* view = mNetworkView.Get())
-        view->RPC("RPCContinuousKiller", engine::net::RpcTarget::All,
-                  {engine::Variant::Bytes(bytes.begin(), bytes.end())});
+    SendRecord(mNetworkView.Get(), "RPCContinuousKiller", cmd);
 }
 
 void FightContinuousKillerWnd::RPCContinuousKiller(const engine::Variant& buffer) {

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "engine/proto/Codec.h"
 #include "engine/ui/Text.h"
 #include "src/core/KestrumTools.h"
 #include "src/ui/battle/RemoteRecord.h"
@@ -59,10 +58,7 @@ void FightKillerWnd::Awake() {
 }
 
 void FightKillerWnd::AddKillerMessage(const KillerData& data) {
-    const std::string bytes = engine::proto::Encode(data);
-    if (engine::NetworkView* view = mNetworkView.Get())
-        view->RPC("RPCKiller", engine::net::RpcTarget::All,
-                  {engine::Variant::Bytes(bytes.begin(), bytes.end())});
+    SendRecord(mNetworkView.Get(), "RPCKiller", data);
 }
 
 void FightKillerWnd::AddJoinPlayer(const std::string& name) {
