@@ -1,9 +1,9 @@
 // [road] The main road of the game as players play it, by tapping through the windows of client
 // worlds in one process against the realtime service and the game server of tumbleroo-server:
 // fresh accounts register and log in, pick a hero, meet in one match that starts on every client,
-// a hero dies and revives; in a free-for-all of four, a player whose game died mid-match comes
-// back into it through the reconnection window while the others play on. A failure names the step
-// of the road that did not happen.
+// a hero dies and revives, and the match ends by its clock with one result on both; in a free-for-all of
+// four, a player whose game died mid-match comes back into it through the reconnection window while the
+// others play on. A failure names the step of the road that did not happen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "src/records/UserAttrib.h"
 #include "src/ui/battle/FightMainWnd.h"
 #include "src/ui/battle/FightReviveWnd.h"
+#include "src/ui/battle/FightTeamBountyWnd.h"
 #include "src/ui/lobby/ReconnectionWnd.h"
 #include "tests/src/modes/BattleRoom.h"
 
@@ -26,6 +27,7 @@ using namespace tumbleroo::test;
 constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
 constexpr int kSecondHeroRole = 1003;
 constexpr int kLethal = 1000000;
+constexpr int kLimitTime = 30;  // seconds of a team match: the road plays one to its end
 
 std::string Step(const char* name) {
     return std::string("the road stopped at: ") + name;
@@ -59,8 +61,8 @@ game::Unit* CopyOf(engine::World& owner, engine::World& other) {
     return nullptr;
 }
 
-TEST(MainRoad, TwoFreshPlayersFromRegistrationToADeathAndReviveInOneTeamMatch) {
-    LobbyClients c({.teamScene = "Battle_Bounty_01"});
+TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfATeamMatch) {
+    LobbyClients c({.teamScene = "Battle_Bounty_01", .teamLimitTime = kLimitTime});
     const std::vector<std::string> names = {"red", "blue"};
     for (const std::string& name : names)
         ASSERT_TRUE(c.Register(c.Launch(name), name, name + "-secret"))
@@ -115,6 +117,17 @@ TEST(MainRoad, TwoFreshPlayersFromRegistrationToADeathAndReviveInOneTeamMatch) {
         << Step("a death: no countdown for the living");
     ASSERT_TRUE(c.RunUntil([&] { return !Seen(red).local->Dead(); }, 10)) << Step("the revive");
     EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("the revive: the countdown closed");
+
+    // The bounty mode ends when its clock runs out, on both clients at once; the heroes are on
+    // opposite teams, so one window tells a win and the other a loss.
+    auto result = [](engine::World& world) {
+        return LobbyClients::In(world, [] { return game::Window<game::FightTeamBountyWnd>::Instance(); });
+    };
+    ASSERT_TRUE(c.RunUntil([&] { return result(red) || result(blue); }, kLimitTime + 5))
+        << Step("the end by the mode's clock");
+    c.RunSeconds(0.2);
+    ASSERT_TRUE(result(red) && result(blue)) << Step("the end on both at once");
+    EXPECT_NE(result(red)->IsWin(), result(blue)->IsWin()) << Step("the same result on both");
 }
 
 TEST(MainRoad, FourPlayersInAFreeForAllAndOneComesBackAfterItsGameDied) {

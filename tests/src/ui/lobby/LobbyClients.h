@@ -100,6 +100,7 @@ struct LobbyOptions {
     // Logins and registrations the game server takes from one address in its window: every client
     // of the harness comes from the same one.
     std::size_t attemptsPerSource = 10;
+    int teamLimitTime = 300;  // seconds of the ranked team level's clock
 };
 
 class LobbyClients {
@@ -367,7 +368,7 @@ private:
         };
         game::LevelSetup team = menu(kTeamLevel, 5, options.teamScene.c_str());
         team.MaxPlayer = options.teamSize;
-        team.LimitTime = 300;
+        team.LimitTime = options.teamLimitTime;
         team.RevivalTime = 5;
         team.WinReward = {{1, 1, 200}};
         team.LoseReward = {{1, 1, 50}};
