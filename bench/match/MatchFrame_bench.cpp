@@ -2,11 +2,11 @@
 // of the real templates in one room (the monsters are room objects, so this client, the master,
 // runs their trees), 200 live hit volumes among them, the battle HUD on a 1920 x 1080 screen and an
 // overhead box over every unit. The world's frame is broken down by its steps, read by a probe
-// service that the frame calls at each of its service steps; the network and the realtime service
-// of the room step outside the world. The hit volumes gather contacts, follow and run their end
-// test but never check a hit, so no unit dies and every frame is alike (bench/combat measures the
-// hit checks). VmHWM is the process's peak resident memory after the run: the client's world
-// plus the in-process realtime service.
+// service that the frame calls at each of its service steps; the in-memory network and the room's
+// realtime service step before the world, and count with its network receive. The hit volumes gather
+// contacts, follow and run their end test but never check a hit, so no unit dies and every frame is alike
+// (bench/combat measures the hit checks). VmHWM is the process's peak resident memory after the run: the
+// client's world plus the in-process realtime service.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -50,7 +50,7 @@ constexpr int kVolumes = 200;
 
 // The frame's segments between the probe's calls, in frame order.
 enum Segment { kReceive, kFixed, kUpdate, kRoutines, kAnimators, kTweensLate, kDrawEnd, kSend, kSegments };
-constexpr std::array<const char*, kSegments> kSegmentNames = {"1 network receive",
+constexpr std::array<const char*, kSegments> kSegmentNames = {"1 network receive (with the service)",
                                                               "2 fixed steps and physics",
                                                               "3-5 pointer, Start, Update",
                                                               "6 scene, routines, timers",
@@ -68,7 +68,6 @@ public:
         mMark = Clock::now();
     }
     void FrameEnd() { Enter(kSegments); }
-    void NetworkReceive() override {}
     void PhysicsStep(float) override {
         if (mSegment == kReceive) Enter(kFixed);
     }
