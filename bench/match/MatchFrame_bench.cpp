@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/StandingSphere.h"
 #include "engine/ai/nav/NavBuildInput.h"
 #include "engine/ai/nav/NavMeshBuilder.h"
 #include "engine/ai/nav/NavigationService.h"
@@ -23,7 +24,6 @@
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldService.h"
-#include "engine/net/NetworkView.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/platform/Random.h"
@@ -202,16 +202,10 @@ private:
         engine::Instantiate(*pools, {}, engine::Quaternion::Identity());
         return true;
     }
-    // Spheres of 1.5 m over the floor where the units stand and walk, each bound to a hero.
+    // Standing spheres over the floor where the units stand and walk, each bound to a hero.
     bool SpawnVolumes() {
         engine::World::Scope scope(mCluster.World(0));
-        game::Data::AttackDef def;
-        def.FramType = game::Data::EHitDefnitionFrame::Sphere;
-        auto shape = std::make_shared<game::Data::FramSphere>();
-        shape->Radius = 150;
-        def.AttackType = shape;
-        def.Duration = 100000000;
-        def.HitCount = 0;
+        const game::Data::AttackDef def = tumbleroo::bench::StandingSphere(0);
         auto& pool = game::HitDefinitionPoolManager::Instance();
         for (int i = 0; i < kVolumes; ++i) {
             game::HitDefinition* volume = pool.Spawn(def.FramType);
