@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "src/units/EquipWeaponSlot.h"
+#include "src/units/LocalPlayer.h"
+#include "src/units/Player.h"
 #include "src/units/Unit.h"
 
 namespace game {
@@ -51,8 +53,11 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
             // Ownership is known before Awake, so a hero's template becomes the remote hero on
             // every client but its owner's.
             auto* view = GetComponent<engine::NetworkView>();
-            if (view && !view->isMine()) UnitType = EUnitType::OTHER_PLAYER;
-            return std::make_shared<game::Unit>(*this);
+            if (view && !view->isMine()) {
+                UnitType = EUnitType::OTHER_PLAYER;
+                return std::make_shared<game::Player>(*this);
+            }
+            return std::make_shared<game::LocalPlayer>(*this);
         }
         case EUnitType::OTHER_PLAYER:
         case EUnitType::MONSTER:
