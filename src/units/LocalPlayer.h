@@ -74,11 +74,6 @@ public:
     bool WantsReload() const { return mReload; }
     const std::shared_ptr<Unit>& TargetUnit() const { return mTargetUnit; }
 
-    // The room property that holds the published statistics (or level) of that member.
-    static std::string RankKey(const std::string& nickname);
-    static std::string LevelKey(const std::string& nickname);
-    static std::string WeaponKey(const std::string& nickname);
-
 private:
     void RotateTowardsMovementDir(float deltaTime);
     // The nearest enemy within radius that the hero may aim at, or none.

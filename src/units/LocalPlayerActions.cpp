@@ -53,7 +53,7 @@ bool LocalPlayer::SetWeapon(const ItemBase* itemBase) {
     if (engine::NetworkView* view = NetworkView())
         view->RPC("RPCWeapon", engine::net::RpcTarget::Others, {engine::Variant(row->ID)});
     const std::string nickname = OwnerNickname();
-    if (!nickname.empty()) SetRoomProperty(WeaponKey(nickname), engine::net::Value(row->ID));
+    if (!nickname.empty()) SetRoomProperty(nickname + kWeaponIDKey, engine::net::Value(row->ID));
     return true;
 }
 

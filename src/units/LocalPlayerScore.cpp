@@ -17,6 +17,7 @@
 #include "src/combat/AcrMesh.h"
 #include "src/data/UnitTables.h"
 #include "src/net/NetworkManager.h"
+#include "src/net/session/RoomKeys.h"
 #include "src/net/session/TeamExtensions.h"
 #include "src/scene/GlobalScript.h"
 #include "src/units/CameraControl.h"
@@ -63,22 +64,12 @@ std::string OwnerOf(const Unit& unit) {
 
 }  // namespace
 
-std::string LocalPlayer::RankKey(const std::string& nickname) {
-    return nickname + "Rank";
-}
-std::string LocalPlayer::LevelKey(const std::string& nickname) {
-    return nickname + "Level";
-}
-std::string LocalPlayer::WeaponKey(const std::string& nickname) {
-    return nickname + "WeaponID";
-}
-
 std::string LocalPlayer::OwnerNickname() const {
     return OwnerOf(*this);
 }
 
 std::string LocalPlayer::PlayerName() const {
-    const game::PlayerData* data = PlayerData();
+    const game::PlayerData* data = PlayerData().get();
     return data && data->Attrib ? data->Attrib->Name : std::string();
 }
 
@@ -112,7 +103,7 @@ engine::Task<> LocalPlayer::SetUpAsync() {
     const engine::net::Room* room = client ? client->CurrentRoom() : nullptr;
     const std::string nickname = OwnerNickname();
     if (room && !nickname.empty()) {
-        auto found = room->properties.find(RankKey(nickname));
+        auto found = room->properties.find(nickname + RoomKeys::Rank);
         const engine::net::Bytes* bytes =
             found == room->properties.end() ? nullptr : found->second.Get<engine::net::Bytes>();
         if (bytes) {
@@ -127,7 +118,7 @@ engine::Task<> LocalPlayer::SetUpAsync() {
                 mBountyCount = rank.Bountyrs;
                 mCrystalCount = rank.Crystals;
             } else {
-                engine::Log::Warning("LocalPlayer: {0} is no RankData: {1}", RankKey(nickname),
+                engine::Log::Warning("LocalPlayer: {0} is no RankData: {1}", nickname + RoomKeys::Rank,
                                      decoded.Error);
             }
         }
@@ -136,7 +127,7 @@ engine::Task<> LocalPlayer::SetUpAsync() {
 }
 
 void LocalPlayer::PublishRank() {
-    const game::PlayerData* data = PlayerData();
+    const game::PlayerData* data = PlayerData().get();
     if (!NetworkManager::IsInGame() || !data) return;
     mRankData.Account = data->Account;
     if (data->Attrib) {
@@ -160,7 +151,7 @@ void LocalPlayer::PublishRank() {
     }
     const std::string nickname = OwnerNickname();
     if (nickname.empty()) return;
-    SetRoomProperty(RankKey(nickname), engine::net::Value(GlobalScript::Serialize(mRankData)));
+    SetRoomProperty(nickname + RoomKeys::Rank, engine::net::Value(GlobalScript::Serialize(mRankData)));
 }
 
 void LocalPlayer::PetStep() {
@@ -229,7 +220,7 @@ void LocalPlayer::SetLevel(int level) {
     if (engine::NetworkView* view = NetworkView())
         view->RPC("RPCLevel", engine::net::RpcTarget::Others, {engine::Variant(level)});
     const std::string nickname = OwnerNickname();
-    if (!nickname.empty()) SetRoomProperty(LevelKey(nickname), engine::net::Value(level));
+    if (!nickname.empty()) SetRoomProperty(nickname + kLevelKey, engine::net::Value(level));
 }
 
 void LocalPlayer::AddFraction(int value) {

@@ -15,7 +15,7 @@ public:
     explicit Player(game::UnitInfo& unitInfo);
 
     // None until set.
-    const game::PlayerData* PlayerData() const { return mPlayerData.get(); }
+    const std::shared_ptr<game::PlayerData>& PlayerData() const { return mPlayerData; }
     void PlayerData(std::shared_ptr<game::PlayerData> value);
 
     void OnCreated() override;
@@ -29,12 +29,14 @@ public:
     // Puts the main or the sub weapon of that row in hand and holsters the other.
     bool SetWeapon(const ItemBase* itemBase) override;
 
+    // The room properties of the member who owns the hero's view: the nickname followed by these.
+    static constexpr const char* kLevelKey = "Level";        // int: the hero's level
+    static constexpr const char* kWeaponIDKey = "WeaponID";  // int: the ItemBase id of the weapon in hand
+
 protected:
+    std::shared_ptr<game::PlayerData> mPlayerData;
     ObscuredPlayerAttrib mMainAttrib;
     ObscuredPlayerAttrib mSkillAttrib;
-
-private:
-    std::shared_ptr<game::PlayerData> mPlayerData;
     int mCurHP = 0;
 };
 
