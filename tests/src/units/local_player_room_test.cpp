@@ -14,6 +14,7 @@
 #include "src/core/pools/PoolPrefabHelper.h"
 #include "src/data/ItemTables.h"
 #include "src/records/rows/ItemBase.h"
+#include "src/scene/GlobalScript.h"
 #include "src/units/InputHelper.h"
 #include "src/units/LocalPlayer.h"
 #include "src/units/UnitInfo.h"
@@ -111,6 +112,42 @@ TEST_F(LocalPlayersInARoom, AKillIsCreditedToTheKillerAndTheDeathAndReviveReachT
     cluster.In(kMaster, [&] {
         game::LocalPlayer& back = Hero(kMaster, victim);
         EXPECT_EQ(back.GetAttrib(game::EPA::HP_CURRENT), back.GetAttrib(game::EPA::HP_MAX));
+    });
+}
+
+TEST_F(LocalPlayersInARoom, ARejoiningHeroTakesBackItsCountersAndALevelUpReachesTheRoom) {
+    game::RankData published;
+    published.Fraction = 250;
+    published.KillerCount = 3;
+    published.AssistsCount = 2;
+    published.DeadCount = 4;
+    published.ContinuousBountyr = 2;
+    published.Bountyrs = 7;
+    published.Crystals = 1;
+    cluster.In(kMaster, [&] {
+        cluster.Client(kMaster).SetRoomProperties(
+            {{"w0Rank", engine::net::Value(game::GlobalScript::Serialize(published))}});
+    });
+    cluster.RunFrames(5);
+    const int32_t back = Make(kMaster, "Hero_1001", {0, 0, 0});
+    cluster.In(kMaster, [&] {
+        game::LocalPlayer& hero = Hero(kMaster, back);
+        EXPECT_EQ(hero.Fraction(), 250);
+        EXPECT_EQ(hero.KillerCount(), 3);
+        EXPECT_EQ(hero.AssistsCount(), 2);
+        EXPECT_EQ(hero.DeadCount(), 4);
+        EXPECT_EQ(hero.ContinuousBountyr(), 2);
+        EXPECT_EQ(hero.BountyCount(), 7);
+        EXPECT_EQ(hero.CrystalCount(), 1);
+        EXPECT_EQ(hero.ContinuousKillerCount(), 0) << "the streak starts afresh";
+        hero.AddExp(100);
+    });
+    EXPECT_TRUE(cluster.RunUntil([&] { return UnitOf(kOther, back).UnitInfo()->Level == 2; })) << "RPCLevel";
+    cluster.In(kOther, [&] {
+        const auto& properties = cluster.Client(kOther).CurrentRoom()->properties;
+        auto level = properties.find("w0Level");
+        ASSERT_NE(level, properties.end());
+        EXPECT_EQ(*level->second.Get<int32_t>(), 2);
     });
 }
 
