@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/physics/detail/ShapeDistance.h"
 
@@ -86,6 +87,12 @@ Collision Seen(Collider& other, const std::vector<ContactPoint>& points, float s
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<FilteringDispatcher>(&configuration, *this);
+    btCollisionAlgorithmCreateFunc* convex =
+        configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+    capsuleBox = MakeCapsuleBoxCreateFunc(convex, false);
+    boxCapsule = MakeCapsuleBoxCreateFunc(convex, true);
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, capsuleBox.get());
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, boxCapsule.get());
     filter = std::make_unique<PairFilter>(*this);
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &configuration);
     world->getPairCache()->setOverlapFilterCallback(filter.get());

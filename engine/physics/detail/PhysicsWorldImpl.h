@@ -185,6 +185,8 @@ public:
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration configuration;
+    // Outlive the dispatcher, which holds them.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBox, boxCapsule;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
