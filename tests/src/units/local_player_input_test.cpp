@@ -181,6 +181,41 @@ TEST_F(LocalPlayerInput, ASkillButtonAimsItsIndicatorByDragOrAtAnEnemyInReach) {
     EXPECT_FALSE(skillArc->gameObject().activeSelf());
 }
 
+TEST_F(LocalPlayerInput, OnlyTheHerosOwnSkillsAreUsedAndTheWeaponInHandDecidesTheReload) {
+    hero->UseSkill(3012);  // neither its main nor its sub skill
+    EXPECT_EQ(hero->UseSkillCount(), 0);
+    EXPECT_FALSE(hero->IsAppeared);
+    hero->UseSkill(3000);  // the hero's default skill
+    EXPECT_EQ(hero->UseSkillCount(), 1);
+    EXPECT_TRUE(hero->IsAppeared) << "a skill use shows the hero";
+
+    game::WeaponBase& pistol = Arm(5001);
+    game::WeaponBase& smg = Arm(5003, false);
+    smg.Clip(0);
+    ASSERT_TRUE(hero->SetWeapon(smg.ItemBase()));
+    EXPECT_EQ(hero->CurrentWeapon(), &smg);
+    EXPECT_TRUE(hero->WantsReload()) << "an empty clip taken in hand reloads at once";
+    ASSERT_TRUE(hero->SetWeapon(pistol.ItemBase()));
+    EXPECT_FALSE(hero->WantsReload());
+
+    hero->ReloadWeapon();
+    EXPECT_FALSE(hero->WantsReload()) << "nothing to reload in a full clip";
+    pistol.Clip(pistol.MaxClip() - 2);
+    hero->ReloadWeapon();
+    EXPECT_TRUE(hero->WantsReload());
+    hero->Reload(1);  // one cartridge at a time
+    EXPECT_TRUE(hero->WantsReload());
+    hero->Reload(1);
+    EXPECT_EQ(pistol.Clip(), pistol.MaxClip());
+    EXPECT_FALSE(hero->WantsReload());
+
+    pistol.Clip(1);
+    hero->SkillPackage().Items[static_cast<int>(game::ESkillType::WuXianDanYao)].Level = 1;
+    hero->ReceiveFire();
+    EXPECT_EQ(pistol.Clip(), 1) << "endless ammunition";
+    EXPECT_FALSE(hero->WantsReload());
+}
+
 TEST_F(LocalPlayerInput, ADeadHeroTakesNoInput) {
     Arm(5001);
     hero->AddHP(-100000);
@@ -193,6 +228,8 @@ TEST_F(LocalPlayerInput, ADeadHeroTakesNoInput) {
     EXPECT_FALSE(Param("Attack"));
     EXPECT_FALSE(sector->gameObject().activeSelf());
     EXPECT_NEAR(Yaw(), yaw, 0.01f);
+    hero->UseSkill(3000);
+    EXPECT_EQ(hero->UseSkillCount(), 0);
 }
 
 }  // namespace
