@@ -18,6 +18,7 @@
 #include "src/data/UnitTables.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/session/RoomKeys.h"
+#include "src/records/PlayerData.h"
 #include "src/net/session/TeamExtensions.h"
 #include "src/scene/GlobalScript.h"
 #include "src/units/CameraControl.h"

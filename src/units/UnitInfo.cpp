@@ -60,6 +60,7 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
             return std::make_shared<game::LocalPlayer>(*this);
         }
         case EUnitType::OTHER_PLAYER:
+            return std::make_shared<game::Player>(*this);
         case EUnitType::MONSTER:
         case EUnitType::PET:
             return std::make_shared<game::Unit>(*this);

@@ -46,20 +46,6 @@ void Refuse(const char* method, std::string_view why) {
     engine::Log::Warning("UnitInfo: {0} refused: {1}", method, why);
 }
 
-EInfoPopupType PopupOf(ECombatResult result) {
-    switch (result) {
-        case ECombatResult::NORMAL:
-            return EInfoPopupType::PLAYER_DAMAGE;
-        case ECombatResult::CRITICAL:
-            return EInfoPopupType::PLAYER_CRITDAMAGE;
-        case ECombatResult::GOD:
-            return EInfoPopupType::PLAYER_GOD;
-        case ECombatResult::DODGE:
-            return EInfoPopupType::PLAYER_DODGE;
-    }
-    return EInfoPopupType::NONE;
-}
-
 }  // namespace
 
 engine::Reflect<UnitInfo>& UnitInfo::RemoteCalls(engine::Reflect<UnitInfo>& reflect) {

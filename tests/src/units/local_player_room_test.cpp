@@ -20,22 +20,18 @@
 #include "src/units/UnitInfo.h"
 #include "src/units/WeaponBase.h"
 #include "tests/src/units/LocalPlayerFixture.h"
-#include "tests/support/net/WorldCluster.h"
+#include "tests/src/units/RoomFixture.h"
 
 namespace {
-
-using tumbleroo::test::WorldCluster;
 
 constexpr std::size_t kMaster = 0;  // also owns the room's monsters
 constexpr std::size_t kOther = 1;
 
-class LocalPlayersInARoom : public ::testing::Test {
+class LocalPlayersInARoom : public tumbleroo::test::RoomFixture {
 protected:
-    LocalPlayersInARoom() : cluster(2) {
+    LocalPlayersInARoom() : RoomFixture(2) {
         for (std::size_t i = 0; i < cluster.Size(); ++i)
             cluster.In(i, [&] {
-                cluster.World(i).CaptureLog(true);
-                cluster.World(i).Get<engine::Resources>().Mount(TUMBLEROO_BUILT_CONTENT_DIR);
                 auto pools =
                     cluster.World(i).Get<engine::Resources>().Load<engine::ObjectTemplate>("Core/Pools");
                 engine::Instantiate(*pools, {}, engine::Quaternion::Identity());
@@ -86,8 +82,6 @@ protected:
             hero.MainWeapon(weapon);
         });
     }
-
-    WorldCluster cluster;
 };
 
 TEST_F(LocalPlayersInARoom, AKillIsCreditedToTheKillerAndTheDeathAndReviveReachTheOtherClient) {
@@ -217,7 +211,14 @@ TEST_F(LocalPlayersInARoom, AHeroInGrassIsAimedAtOnlyOnceItShowsItselfOrAnEnemyS
         });
     };
 
+    // The other client's copy shows its look by its shadow: gone while hidden.
+    auto shown = [&](bool value) {
+        return cluster.RunUntil([&] {
+            return UnitOf(kOther, hidden).Transform()->Find("Shadow")->gameObject().activeSelf() == value;
+        });
+    };
     ASSERT_TRUE(seenAs(true, false, false)) << "the stream carries the owner's decision";
+    EXPECT_TRUE(shown(false)) << "hidden from the enemy";
     cluster.RunFrames(5);
     EXPECT_EQ(aimedAt(), nullptr);
     ASSERT_NE(grassColour, nullptr);
@@ -227,6 +228,7 @@ TEST_F(LocalPlayersInARoom, AHeroInGrassIsAimedAtOnlyOnceItShowsItselfOrAnEnemyS
 
     Hurt(kOther, hidden, hunter, 10, engine::net::RpcTarget::Others);  // a hit shows it for a second
     ASSERT_TRUE(seenAs(true, false, true));
+    EXPECT_TRUE(shown(true));
     cluster.RunFrames(5);
     EXPECT_EQ(aimedAt(), &UnitOf(kOther, hidden));
     ASSERT_TRUE(seenAs(true, false, false));

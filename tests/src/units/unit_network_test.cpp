@@ -3,50 +3,23 @@
 // view.
 #include <gtest/gtest.h>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkView.h"
 #include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"
 #include "src/units/UnitManager.h"
-#include "tests/support/net/WorldCluster.h"
+#include "tests/src/units/RoomFixture.h"
 
 namespace {
 
 using game::EUnitType;
-using tumbleroo::test::WorldCluster;
 
-class UnitsInARoom : public ::testing::Test {
+class UnitsInARoom : public tumbleroo::test::RoomFixture {
 protected:
-    UnitsInARoom() : cluster(3) {
-        for (std::size_t i = 0; i < cluster.Size(); ++i)
-            cluster.In(i, [&] {
-                cluster.World(i).CaptureLog(true);
-                cluster.World(i).Get<engine::Resources>().Mount(TUMBLEROO_BUILT_CONTENT_DIR);
-            });
-    }
+    UnitsInARoom() : RoomFixture(3) {}
 
-    // Client i's hero; every client has its copy once this returns.
-    int32_t MakeHero(std::size_t i, const std::string& name) {
-        engine::GameObject* made = cluster.In(i, [&] {
-            return cluster.Net(i).Instantiate(name, {static_cast<float>(i), 0, 0},
-                                              engine::Quaternion::Identity());
-        });
-        EXPECT_NE(made, nullptr);
-        const int32_t id = made ? made->GetComponent<engine::NetworkView>()->viewID() : 0;
-        EXPECT_TRUE(cluster.RunUntil([&] {
-            for (std::size_t k = 0; k < cluster.Size(); ++k)
-                if (!cluster.Net(k).FindView(id)) return false;
-            return true;
-        }));
-        return id;
-    }
-    game::UnitInfo& InfoOf(std::size_t client, int32_t viewId) {
-        return *cluster.Net(client).FindView(viewId)->gameObject().GetComponent<game::UnitInfo>();
-    }
+    int32_t MakeHero(std::size_t i, const std::string& name) { return MakeUnit(i, name); }
     game::Unit& UnitOf(std::size_t client, int32_t viewId) { return *InfoOf(client, viewId).Unit; }
-
-    WorldCluster cluster;
 };
 
 TEST_F(UnitsInARoom, AHeroIsTheLocalPlayerOnlyWhereItsViewIsOwned) {

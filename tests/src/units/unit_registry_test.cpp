@@ -92,8 +92,9 @@ TEST_F(UnitRegistry, DeathAndReviveOfAUnit) {
     EXPECT_TRUE(unit.IsBombing) << "the air raid hurts without an attacking player";
     EXPECT_EQ(unit.AttackerUnit(), nullptr);
 
-    EXPECT_TRUE(unit.SetWeapon(nullptr)) << "a kind without weapons takes any";
-    EXPECT_EQ(unit.GetAttrib(game::EPA::HP_MAX), 0);
+    // The base's own answers, whatever kind the template makes.
+    EXPECT_TRUE(unit.Unit::SetWeapon(nullptr)) << "a kind without weapons takes any";
+    EXPECT_EQ(unit.Unit::GetAttrib(game::EPA::HP_MAX), 0);
 }
 
 TEST_F(UnitRegistry, APetFightsWithItsHerosSkills) {
