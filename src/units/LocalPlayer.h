@@ -86,8 +86,6 @@ private:
     void CheckRandomBuff();
     void CheckGrass();
     void CheckAppeared();
-    // The nickname of the member that owns the hero's view; empty outside a room.
-    std::string OwnerNickname() const;
     // The hero's player name, from its owner's data.
     std::string PlayerName() const;
     // Sets a room property when the client is in a room.

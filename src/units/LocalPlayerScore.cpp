@@ -18,8 +18,8 @@
 #include "src/data/UnitTables.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/session/RoomKeys.h"
-#include "src/records/PlayerData.h"
 #include "src/net/session/TeamExtensions.h"
+#include "src/records/PlayerData.h"
 #include "src/scene/GlobalScript.h"
 #include "src/units/CameraControl.h"
 #include "src/units/LocalPlayer.h"
@@ -64,10 +64,6 @@ std::string OwnerOf(const Unit& unit) {
 }
 
 }  // namespace
-
-std::string LocalPlayer::OwnerNickname() const {
-    return OwnerOf(*this);
-}
 
 std::string LocalPlayer::PlayerName() const {
     const game::PlayerData* data = PlayerData().get();
