@@ -54,13 +54,20 @@ bool OnlineMode(EBattleMode mode) {
     return mode == EBattleMode::Turbulence || TeamMode(mode);
 }
 
-// The nickname of the member that owns the unit's view; empty when it is gone or has left.
-std::string OwnerOf(const Unit& unit) {
+// The room member that owns the unit's view; none when it is gone or has left.
+const engine::net::Player* OwnerOf(const Unit& unit) {
     engine::NetworkView* view = unit.NetworkView();
     engine::net::RealtimeClient* client = Client();
     const engine::net::Room* room = client ? client->CurrentRoom() : nullptr;
-    const engine::net::Player* owner = room && view ? room->GetPlayer(view->ownerActorNr()) : nullptr;
+    return room && view ? room->GetPlayer(view->ownerActorNr()) : nullptr;
+}
+std::string NicknameOf(const Unit& unit) {
+    const engine::net::Player* owner = OwnerOf(unit);
     return owner ? owner->nickname : std::string();
+}
+ETeam TeamOf(const Unit& unit) {
+    const engine::net::Player* owner = OwnerOf(unit);
+    return owner ? TeamExtensions::GetTeam(*owner) : ETeam::None;
 }
 
 }  // namespace
@@ -139,13 +146,7 @@ void LocalPlayer::PublishRank() {
     mRankData.ContinuousBountyr = mContinuouBountyr;
     mRankData.Bountyrs = mBountyCount;
     mRankData.Crystals = mCrystalCount;
-    mRankData.Team = ETeam::None;
-    if (engine::net::RealtimeClient* client = Client()) {
-        const engine::net::Room* room = client->CurrentRoom();
-        engine::NetworkView* view = NetworkView();
-        if (const engine::net::Player* owner = room && view ? room->GetPlayer(view->ownerActorNr()) : nullptr)
-            mRankData.Team = TeamExtensions::GetTeam(*owner);
-    }
+    mRankData.Team = TeamOf(*this);
     const std::string nickname = OwnerNickname();
     if (nickname.empty()) return;
     SetRoomProperty(nickname + RoomKeys::Rank, engine::net::Value(GlobalScript::Serialize(mRankData)));
@@ -306,7 +307,7 @@ void LocalPlayer::OnDead() {
         attacker && attacker->UnitInfo() && attacker->NetworkView() && attacker->IsHero();
     if (mContinuousKillerCount > 2 && heroAttacker)
         LocalPlayerHooks::AddContinuousKillerMessage()(
-            ContinuousKillerData(ContinuousKillerData::kShutdown, OwnerOf(*attacker), PlayerName(), 0));
+            ContinuousKillerData(ContinuousKillerData::kShutdown, NicknameOf(*attacker), PlayerName(), 0));
     mContinuousKillerCount = 0;
     if (IsBombing) LocalPlayerHooks::AddKillerMessage()(KillerData(kAirRaidName, PlayerName()));
     if (heroAttacker)
@@ -338,12 +339,7 @@ void LocalPlayer::OnRevive() {
 void LocalPlayer::OnRespawn() {
     std::string tag = "Respawn";
     if (TeamMode(LocalPlayerHooks::Mode()())) {
-        ETeam team = ETeam::None;
-        engine::net::RealtimeClient* client = Client();
-        const engine::net::Room* room = client ? client->CurrentRoom() : nullptr;
-        engine::NetworkView* view = NetworkView();
-        if (const engine::net::Player* owner = room && view ? room->GetPlayer(view->ownerActorNr()) : nullptr)
-            team = TeamExtensions::GetTeam(*owner);
+        const ETeam team = TeamOf(*this);
         // Without a team the hero is not moved.
         tag = team == ETeam::Blue ? "RespawnBlue" : team == ETeam::Red ? "RespawnRed" : "";
     }
