@@ -104,6 +104,25 @@ TEST_F(LocalPlayerScore, DyingCostsTheKillScoreAndPaysOutTheBounty) {
     EXPECT_EQ(hero->GetAttrib(game::EPA::HP_CURRENT), hero->GetAttrib(game::EPA::HP_MAX));
 }
 
+TEST_F(LocalPlayerScore, ARevivePlacesTheHeroAtASpawnObjectOfItsModeOrLeavesItWhereItDied) {
+    engine::GameObject& spawn = engine::GameObject::Create("0");
+    spawn.tag("Respawn");
+    spawn.transform().position({7, 0, 3});
+    struct Case {
+        EBattleMode mode;
+        engine::Vector3 at;
+    };
+    // In a team mode the tag is the team's; a hero of no team stays.
+    for (const Case& c : {Case{EBattleMode::Turbulence, {7, 0, 3}}, Case{EBattleMode::Team, {-2, 0, 0}}}) {
+        TellMe().mode = c.mode;
+        hero->Transform()->position({-2, 0, 0});
+        hero->AddHP(-100000);
+        hero->OnRevive();
+        EXPECT_NEAR(engine::Vector3::Distance(hero->Transform()->position(), c.at), 0, 1e-4f)
+            << static_cast<int>(c.mode);
+    }
+}
+
 TEST_F(LocalPlayerScore, TheAirRaidKillIsFedAsTheRedLabel) {
     hero->CheckAttacker(-1);
     hero->AddHP(-100000);
