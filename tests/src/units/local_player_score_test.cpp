@@ -24,16 +24,21 @@ struct Told {
 Told& TellMe() {
     return engine::World::Current().Get<Told>();
 }
-const bool kListening = [] {
-    LocalPlayerHooks::Mode().Fill([] { return TellMe().mode; });
-    LocalPlayerHooks::AddSkillPoint().Fill([] { ++TellMe().skillPoints; });
-    LocalPlayerHooks::AddKillerMessage().Fill([](const game::KillerData& d) { TellMe().feed.push_back(d); });
-    LocalPlayerHooks::AddContinuousKillerMessage().Fill(
-        [](const game::ContinuousKillerData& d) { TellMe().banners.push_back(d); });
-    return true;
-}();
 
-using LocalPlayerScore = tumbleroo::test::LocalPlayerFixture;
+// Filled when the test starts, after the battle windows' own fillers: in this program the hooks
+// tell the test instead of the windows.
+class LocalPlayerScore : public tumbleroo::test::LocalPlayerFixture {
+protected:
+    void SetUp() override {
+        LocalPlayerHooks::Mode().Fill([] { return TellMe().mode; });
+        LocalPlayerHooks::AddSkillPoint().Fill([] { ++TellMe().skillPoints; });
+        LocalPlayerHooks::AddKillerMessage().Fill(
+            [](const game::KillerData& d) { TellMe().feed.push_back(d); });
+        LocalPlayerHooks::AddContinuousKillerMessage().Fill(
+            [](const game::ContinuousKillerData& d) { TellMe().banners.push_back(d); });
+        LocalPlayerFixture::SetUp();
+    }
+};
 
 TEST_F(LocalPlayerScore, ExperienceRaisesTheLevelAsOftenAsItReachesAndEachLevelUpHealsHalf) {
     // The hero's rows: level n needs n x 100 to the next and has 900 + n x 100 hit points; 5 is last.
