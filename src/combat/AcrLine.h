@@ -21,7 +21,6 @@ public:
 
     float AngleDegree = 25;  // launch elevation
     float Velocity = 0;      // launch speed of the last update
-    engine::Color TintColor;
 };
 
 }  // namespace game

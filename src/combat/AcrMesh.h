@@ -20,8 +20,6 @@ public:
     void Start() override;
 
     float AngleDegree = 100;  // opening angle
-    float Radius = 0;         // of the last update
-    engine::Color TintColor;
 };
 
 }  // namespace game

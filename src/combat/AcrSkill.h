@@ -22,8 +22,6 @@ public:
 
     float AngleDegree = 25;
     float Velocity = 0;
-    float DistanceMax = 0;  // the range circle of the last update
-    engine::Color TintColor;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Stand-in: the three aim indicators, placed and shown, without their meshes.
+// Stand-in: the three aim indicators, placed, tinted and shown, without their meshes.
 #include <cmath>
 #include <numbers>
 
@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "src/combat/AcrLine.h"
 #include "src/combat/AcrMesh.h"
 #include "src/combat/AcrSkill.h"
@@ -22,6 +23,12 @@ engine::Vector3 Launch(engine::Transform& at, float angleDegree, float distance,
     const float a = angleDegree * std::numbers::pi_v<float> / 180;
     speed = std::sqrt(-engine::Physics::gravity().y * distance / std::sin(2 * a));
     return at.TransformDirection({0, speed * std::sin(a), speed * std::cos(a)});
+}
+
+// The tint of the indicator's own material, when it has one.
+void Tint(engine::Behaviour& indicator, engine::Color color) {
+    if (auto* renderer = indicator.GetComponent<engine::MeshRenderer>())
+        if (auto material = renderer->material()) material->SetColor("_TintColor", color);
 }
 
 void Place(engine::Behaviour& indicator, engine::Vector3 position, engine::Quaternion rotation) {
@@ -46,7 +53,7 @@ engine::Vector3 AcrLine::UpdateAcr(engine::Vector3 position, engine::Quaternion 
     return Launch(transform(), AngleDegree, distance, Velocity);
 }
 void AcrLine::UpdateColor(engine::Color color) {
-    TintColor = color;
+    Tint(*this, color);
 }
 void AcrLine::ClearAcr() {
     gameObject().SetActive(false);
@@ -64,11 +71,12 @@ void AcrSkill::Start() {
 engine::Vector3 AcrSkill::UpdateAcr(engine::Vector3 position, engine::Quaternion rotation, float distance,
                                     float distanceMax) {
     Place(*this, position, rotation);
-    DistanceMax = distanceMax;
+    if (engine::Transform* circle = transform().Find("CircularRangeIndicator"))
+        circle->localScale(engine::Vector3::One() * distanceMax);
     return Launch(transform(), AngleDegree, distance, Velocity);
 }
 void AcrSkill::UpdateColor(engine::Color color) {
-    TintColor = color;
+    Tint(*this, color);
 }
 void AcrSkill::ClearAcr() {
     gameObject().SetActive(false);
@@ -85,10 +93,10 @@ void AcrMesh::Start() {
 }
 void AcrMesh::UpdateAcr(engine::Vector3 position, engine::Quaternion rotation, float distance) {
     Place(*this, position, rotation);
-    Radius = distance;
+    (void)distance;
 }
 void AcrMesh::UpdateColor(engine::Color color) {
-    TintColor = color;
+    Tint(*this, color);
 }
 void AcrMesh::ClearAcr() {
     gameObject().SetActive(false);

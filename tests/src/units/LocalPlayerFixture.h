@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "src/combat/AcrLine.h"
 #include "src/combat/AcrMesh.h"
 #include "src/combat/AcrSkill.h"
@@ -35,9 +37,9 @@ protected:
         Make("Core/Pools");
         Make("Core/CameraRig");
         MakeGround();
-        arc = &engine::GameObject::Create("AcrLine").AddComponent<game::AcrLine>();
-        sector = &engine::GameObject::Create("AcrMesh").AddComponent<game::AcrMesh>();
-        skillArc = &engine::GameObject::Create("AcrSkill").AddComponent<game::AcrSkill>();
+        arc = &Indicator<game::AcrLine>("AcrLine");
+        sector = &Indicator<game::AcrMesh>("AcrMesh");
+        skillArc = &Indicator<game::AcrSkill>("AcrSkill");
         NewHero();
     }
     // A fresh hero in place of the last one.
@@ -69,6 +71,26 @@ protected:
             hero->SubWeapon(weapon);
         if (inHand) hero->ActionStatus()->ChangeActionGroup(row->ActionGround);
         return *weapon;
+    }
+
+    // An indicator object as the scenes hold one: its mesh, its material, and for the skill arc
+    // the range circle.
+    template <class T>
+    static T& Indicator(const char* name) {
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.AddComponent<engine::MeshFilter>();
+        object.AddComponent<engine::MeshRenderer>().sharedMaterials(
+            {std::make_shared<engine::Material>("Acr")});
+        engine::GameObject::Create("CircularRangeIndicator")
+            .transform()
+            .SetParent(&object.transform(), false);
+        return object.AddComponent<T>();
+    }
+    static engine::Color TintOf(engine::Behaviour& indicator) {
+        return indicator.GetComponent<engine::MeshRenderer>()->material()->GetColor("_TintColor");
+    }
+    static float RangeOf(game::AcrSkill& indicator) {
+        return indicator.transform().Find("CircularRangeIndicator")->localScale().x;
     }
 
     // What the joysticks write.

@@ -55,7 +55,7 @@ TEST_F(LocalPlayerInput, FiringSpendsTheClipAndAReleaseHoldsTheActionWhereTheDat
     EXPECT_TRUE(Param("Attack"));
     EXPECT_TRUE(sector->gameObject().activeSelf());
     EXPECT_EQ(sector->AngleDegree, 30.0f);
-    EXPECT_EQ(sector->TintColor, game::ColorHelper::AcrEnableColor);
+    EXPECT_EQ(TintOf(*sector), game::ColorHelper::AcrEnableColor);
     EXPECT_FALSE(arc->gameObject().activeSelf());
     ASSERT_TRUE(Until([&] { return pistol.Clip() < full; }, 2)) << "the shot event spends a cartridge";
     EXPECT_TRUE(hero->IsAppeared) << "a shot shows the hero";
@@ -72,7 +72,7 @@ TEST_F(LocalPlayerInput, FiringSpendsTheClipAndAReleaseHoldsTheActionWhereTheDat
     Drag({0, 1});
     Frames(1);
     EXPECT_FALSE(Param("Attack")) << "refused until the action data allows attacking again";
-    EXPECT_EQ(sector->TintColor, game::ColorHelper::AcrDisableColor);
+    EXPECT_EQ(TintOf(*sector), game::ColorHelper::AcrDisableColor);
     Release();
     ASSERT_TRUE(Until([&] { return status.CanAttack(); }, 2)) << "the next action's flags";
     EXPECT_TRUE(status.CanRotate());
@@ -164,7 +164,7 @@ TEST_F(LocalPlayerInput, ASkillButtonAimsItsIndicatorByDragOrAtAnEnemyInReach) {
     game::InputHelper::DeltaSkill({0, 0.5f});  // dragged half way up: 3 units ahead
     Frames(1);
     EXPECT_TRUE(skillArc->gameObject().activeSelf());
-    EXPECT_EQ(skillArc->DistanceMax, 12.0f);
+    EXPECT_EQ(RangeOf(*skillArc), 12.0f);
     EXPECT_GT(hero->Velocity.z, 0.0f);
     EXPECT_NEAR(hero->Velocity.x, 0.0f, 1e-4f);
 
