@@ -1,26 +1,18 @@
 #pragma once
-// Stand-in: the weapon arc on the ground, as far as the local hero places, tints and hides it.
-#include "engine/core/Behaviour.h"
-#include "engine/math/Color.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
+// The weapon arc: where a thrown shot of the local hero will land. The local player sets
+// AngleDegree from the weapon row before each update.
+#include "src/combat/AcrArc.h"
 
 namespace game {
 
-class AcrLine : public engine::Behaviour {
+class AcrLine : public AcrArc {
 public:
+    // The indicator made last.
     static AcrLine* Instance();
 
-    // Places and shows the arc; the launch velocity that lands a thrown shot distance ahead.
-    engine::Vector3 UpdateAcr(engine::Vector3 position, engine::Quaternion rotation, float distance);
-    void UpdateColor(engine::Color color);
-    void ClearAcr();
-
     void Awake() override;
-    void Start() override;
-
-    float AngleDegree = 25;  // launch elevation
-    float Velocity = 0;      // launch speed of the last update
+    // Places and shows the arc; the launch velocity (world space) that lands a shot distance ahead.
+    engine::Vector3 UpdateAcr(engine::Vector3 position, engine::Quaternion rotation, float distance);
 };
 
 }  // namespace game

@@ -1,27 +1,24 @@
 #pragma once
-// Stand-in: the skill arc with its range circle, as far as the local hero places, tints and hides it.
-#include "engine/core/Behaviour.h"
-#include "engine/math/Color.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
+// The skill arc: the arc of a thrown skill and, around it, a circle scaled to the skill's range.
+#include "engine/core/Ref.h"
+#include "src/combat/AcrArc.h"
 
 namespace game {
 
-class AcrSkill : public engine::Behaviour {
+class AcrSkill : public AcrArc {
 public:
+    static constexpr const char* kRangeChild = "CircularRangeIndicator";
+
+    // The indicator made last.
     static AcrSkill* Instance();
 
-    // Places and shows the arc with a range circle of distanceMax; the launch velocity.
+    void Awake() override;
+    // As AcrLine's, and the range circle shows distanceMax.
     engine::Vector3 UpdateAcr(engine::Vector3 position, engine::Quaternion rotation, float distance,
                               float distanceMax);
-    void UpdateColor(engine::Color color);
-    void ClearAcr();
 
-    void Awake() override;
-    void Start() override;
-
-    float AngleDegree = 25;
-    float Velocity = 0;
+private:
+    engine::Ref<engine::Transform> mCircularRangeIndicator;
 };
 
 }  // namespace game

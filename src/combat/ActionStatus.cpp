@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "src/combat/ActionManager.h"
 #include "src/combat/CombatUnit.h"
+#include "src/combat/HitDefinition.h"
 #include "src/combat/HitDefinitionPoolManager.h"
 
 namespace game {
@@ -135,7 +136,8 @@ bool ActionStatus::AttackDefFires(const Data::AttackDef& definition, bool holdsS
 void ActionStatus::CreateHitDefine(const Data::AttackDef& definition) {
     const bool holds = definition.SkillBaseID > 0 && mOwner.ContainsSkill(definition.SkillBaseID);
     if (!AttackDefFires(definition, holds, holds ? mOwner.SkillLevel(definition.SkillBaseID) : 0)) return;
-    HitDefinitionPoolManager::Instance().Spawn(definition, mOwner);
+    if (HitDefinition* volume = HitDefinitionPoolManager::Instance().Spawn(definition.FramType))
+        volume->Bind(definition, mOwner);
 }
 
 void ActionStatus::PhysicsStep(float deltaTime) {

@@ -2,15 +2,19 @@
 // The unit as the combat engine sees it: what a unit's action state reads of the unit that owns it
 // and asks of it. The units implement it; the combat engine never includes them.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Async.h"
+#include "engine/math/Vector3.h"
+#include "src/combat/ECombatResult.h"
 #include "src/combat/EInfoPopupType.h"
 #include "src/combat/EPA.h"
 
 namespace engine {
 class Animator;
 class Camera;
+class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -74,6 +78,30 @@ public:
     virtual engine::Camera* BattleCamera() const = 0;
     virtual void PlayAudio(const std::string& clipName) = 0;
     virtual void DestroyOnNetwork() = 0;
+
+    // What the hit volumes and the damage formula read and ask of the unit.
+    // The unit component's camp (EUnitCamp as a number) and level.
+    virtual int Camp() const = 0;
+    virtual int Level() const = 0;
+    // The unit that owns this one (a pet's hero), or none for a root unit.
+    virtual std::shared_ptr<CombatUnit> ParentCombatUnit() const = 0;
+    // The body that hit effects are placed on; none once the object is gone.
+    virtual engine::Collider* BodyCollider() const = 0;
+    // Where volumes that start at the shooter take their pose; none when the template has none.
+    virtual engine::Transform* ShootTarget() const = 0;
+    // The launch velocity of thrown attacks, from which physical volumes start.
+    virtual engine::Vector3 LaunchVelocity() const = 0;
+    // The coefficient of the weapon in hand; none without a weapon.
+    virtual std::optional<int> WeaponCoefficient() const = 0;
+    virtual void AddDamageStatistics(int value) = 0;
+    // Acts only on the client that owns the unit.
+    virtual void AddBuff(int id) = 0;
+    // The unit was hit by attacker (the root of the hitting unit's parent chain).
+    virtual void HurtBy(CombatUnit* attacker, int damage, ECombatResult result) = 0;
+    // What the level-up offers read: the held skills of a row type, and whether both the main and
+    // the sub skill are set.
+    virtual int SkillCountByType(int type) const = 0;
+    virtual bool HoldsMainAndSubSkill() const = 0;
 
 protected:
     CombatUnit() = default;

@@ -9,10 +9,16 @@
 namespace game {
 
 enum class LevelKind {
-    Any,     // BaseLevel::Instance()
-    Login,   // LoginLevel::Instance()
-    Main,    // MainLevel::Instance()
-    Battle,  // GameLevel::Instance()
+    Any,          // BaseLevel::Instance()
+    Login,        // LoginLevel::Instance()
+    Main,         // MainLevel::Instance()
+    Battle,       // GameLevel::Instance()
+    Turbulence,   // OnlineTurbulenceLevel::Instance(): the free-for-all mode
+    Team,         // OnlineTeamLevel::Instance(): any of the three team modes
+    TeamBounty,   // OnlineTeamBountyLevel::Instance()
+    TeamCrystal,  // OnlineTeamCrystalLevel::Instance()
+    TeamCarry,    // OnlineTeamCarryLevel::Instance()
+    PvE,          // OnlinePvELevel::Instance()
 };
 
 class LevelHooks {
@@ -28,6 +34,26 @@ public:
     // Sets the handler the login level runs once when it next starts (LoginLevel::StartHandler).
     static Hook<void(std::function<void()>)>& SetLoginStart() {
         static Hook<void(std::function<void()>)> hook;
+        return hook;
+    }
+    // Sets the handler the lobby level runs once in place of its main menu (MainLevel::StartHandler).
+    static Hook<void(std::function<void()>)>& SetMainStart() {
+        static Hook<void(std::function<void()>)> hook;
+        return hook;
+    }
+    // The running level's clock in whole seconds (BaseLevel::LevelTime), 0 without a level.
+    static Hook<int()>& LevelTime() {
+        static Hook<int()> hook;
+        return hook;
+    }
+    // Whether the running level's clock runs (BaseLevel::UpdateLevelTime), false without a level.
+    static Hook<bool()>& UpdateLevelTime() {
+        static Hook<bool()> hook;
+        return hook;
+    }
+    // The match ended for this client: the running level's OnWin (true) or OnLose (false).
+    static Hook<void(bool)>& EndMatch() {
+        static Hook<void(bool)> hook;
         return hook;
     }
     // The scene loader is done with the running level (BaseLevel::OnLoadingFinished).

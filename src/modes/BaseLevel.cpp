@@ -14,6 +14,7 @@
 #include "src/net/PlayerDataManager.h"
 #include "src/net/session/RoomKeys.h"
 #include "src/records/UserAttrib.h"
+#include "src/units/UnitNotices.h"
 
 namespace game {
 namespace {
@@ -24,6 +25,33 @@ const auto kReg = engine::Reflect<BaseLevel>("BaseLevel")
 const bool kLoadingFinished = LevelHooks::LoadingFinished().Fill([] {
     if (BaseLevel* level = BaseLevel::Instance()) level->OnLoadingFinished();
 });
+const bool kLevelTime = LevelHooks::LevelTime().Fill([] {
+    BaseLevel* level = BaseLevel::Instance();
+    return level ? level->LevelTime() : 0;
+});
+const bool kUpdateLevelTime = LevelHooks::UpdateLevelTime().Fill([] {
+    BaseLevel* level = BaseLevel::Instance();
+    return level && level->UpdateLevelTime();
+});
+const bool kEndMatch = LevelHooks::EndMatch().Fill([](bool win) {
+    BaseLevel* level = BaseLevel::Instance();
+    if (!level) return;
+    if (win)
+        level->OnWin();
+    else
+        level->OnLose();
+});
+
+// The units tell whichever level runs when they spawn and die.
+void ForwardUnitNotices() {
+    UnitNotices& notices = UnitNotices::Instance();
+    notices.AddUnit = [](Unit& unit) {
+        if (BaseLevel* level = BaseLevel::Instance()) level->AddUnit(unit);
+    };
+    notices.OnDead = [](Unit& unit) {
+        if (BaseLevel* level = BaseLevel::Instance()) level->OnDead(unit);
+    };
+}
 
 // The room's match start, when the room carries it as an int.
 std::optional<std::int32_t> MatchStart(const engine::net::RealtimeClient& client) {
@@ -83,6 +111,7 @@ void BaseLevel::ApplyShadow() {
 
 void BaseLevel::Awake() {
     engine::Published<BaseLevel>::Set(this);
+    ForwardUnitNotices();
     mShadowObject = engine::Ref<engine::GameObject>(engine::GameObject::Find(kShadowObjectName));
     OnAwake();
 }

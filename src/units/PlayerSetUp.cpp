@@ -19,6 +19,7 @@
 #include "src/records/PlayerData.h"
 #include "src/records/rows/ItemBase.h"
 #include "src/records/rows/ItemEnums.h"
+#include "src/units/Pet.h"
 #include "src/units/Player.h"
 #include "src/units/UnitInfo.h"
 
@@ -124,7 +125,10 @@ engine::Task<> Player::SetUpPet() {
                                     info->AddUnitManager = false;
                             });
     auto* info = made ? made->GetComponent<game::UnitInfo>() : nullptr;
-    if (info && info->UnitType == EUnitType::PET) PetUnit(info->Unit);
+    auto* pet = info ? dynamic_cast<Pet*>(info->Unit.get()) : nullptr;
+    if (!pet) co_return;
+    PetUnit(info->Unit);
+    pet->Bind(self);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
+#include "src/combat/ActionHelper.h"
 #include "src/combat/ActionStatus.h"
 #include "src/combat/BuffManager.h"
 #include "src/core/ColorHelper.h"
@@ -110,6 +111,7 @@ void Unit::OnCreated() {
 
 engine::Task<> Unit::SetUpAsync() {
     // The overhead box is borrowed here once the box pool exists in the scene.
+    ActionHelper::ShowBound(*this, nullptr);
     co_return;
 }
 

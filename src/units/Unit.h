@@ -89,7 +89,7 @@ public:
     virtual void AddKillerUnit(int unitID, const std::string& name, int exp);
     virtual void AddAssists(int exp);
     virtual void AddCrystal();
-    virtual void AddDamageStatistics(int value);
+    void AddDamageStatistics(int value) override;
     virtual void AddItem(ERandomItemType type);
     virtual void AddStrength(int value);
     virtual void UseRolling();
@@ -108,7 +108,7 @@ public:
     virtual void Equip(const std::vector<const ItemBase*>& replaceItems);
     virtual bool SetWeapon(const ItemBase* itemBase);
     // Only on the client that owns the unit.
-    virtual void AddBuff(int id);
+    void AddBuff(int id) override;
     // Moves the unit to the other camp's list of the registry.
     virtual void SetCamp(EUnitCamp type);
     // Shown by the overhead box; a unit without a box shows nothing.
@@ -194,6 +194,18 @@ public:
     // component lists fewer than the two hand mounts.
     void ShowHandWeapons(bool active) override;
     engine::Camera* BattleCamera() const override;
+
+    // The hit volumes' and the damage formula's view of the unit (UnitCombat.cpp).
+    int Camp() const override;
+    int Level() const override;
+    std::shared_ptr<CombatUnit> ParentCombatUnit() const override { return mParentUnit; }
+    engine::Collider* BodyCollider() const override;
+    engine::Transform* ShootTarget() const override;
+    engine::Vector3 LaunchVelocity() const override { return Velocity; }
+    std::optional<int> WeaponCoefficient() const override;
+    void HurtBy(CombatUnit* attacker, int damage, ECombatResult result) override;
+    int SkillCountByType(int type) const override { return mSkillPackage.FindItemCountByType(type); }
+    bool HoldsMainAndSubSkill() const override { return mMainSkillBase && mSubSkillBase; }
 
     bool IsBombing = false;  // the last damage came without an attacking player (the air raid)
     bool IsObserved = false;

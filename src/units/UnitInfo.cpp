@@ -7,6 +7,8 @@
 #include "engine/net/NetworkView.h"
 #include "src/units/EquipWeaponSlot.h"
 #include "src/units/LocalPlayer.h"
+#include "src/units/Monster.h"
+#include "src/units/Pet.h"
 #include "src/units/Player.h"
 #include "src/units/Unit.h"
 
@@ -62,8 +64,9 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
         case EUnitType::OTHER_PLAYER:
             return std::make_shared<game::Player>(*this);
         case EUnitType::MONSTER:
+            return std::make_shared<game::Monster>(*this);
         case EUnitType::PET:
-            return std::make_shared<game::Unit>(*this);
+            return std::make_shared<game::Pet>(*this);
     }
     return nullptr;
 }

@@ -13,7 +13,7 @@
 namespace engine::nav {
 namespace {
 
-// Detour's best-quality sampling pattern (index into the crowd's avoidance settings).
+// The crowd's avoidance settings slot our agents sample with.
 constexpr unsigned char kAvoidanceQuality = 3;
 // How far (metres, across the ground) a followed position may end from the one asked for.
 constexpr float kFollowSlop = 1e-3f;
@@ -40,11 +40,14 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
         return;
     }
     mCrowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
-    dtObstacleAvoidanceParams high = *mCrowd->getObstacleAvoidanceParams(kAvoidanceQuality);
-    high.adaptiveDivs = 7;
-    high.adaptiveRings = 3;
-    high.adaptiveDepth = 3;
-    mCrowd->setObstacleAvoidanceParams(kAvoidanceQuality, &high);
+    // Sampling the candidate velocities is most of a crowd update. Seven directions on two rings,
+    // refined once, keep agents clear of each other and of walls at half the cost of Detour's
+    // finest pattern (three rings, refined twice), which a battle of 40 monsters cannot afford.
+    dtObstacleAvoidanceParams pattern = *mCrowd->getObstacleAvoidanceParams(kAvoidanceQuality);
+    pattern.adaptiveDivs = 7;
+    pattern.adaptiveRings = 2;
+    pattern.adaptiveDepth = 2;
+    mCrowd->setObstacleAvoidanceParams(kAvoidanceQuality, &pattern);
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -128,9 +131,11 @@ bool NavCrowd::Follow(dtCrowdAgent& agent, const float* position) const {
     // short walk along the surface finds its polygon, and the wall boundary stays (the crowd
     // refreshes it once the agent has gone far enough). Anything else (a knock-back, a teleport, a
     // point the walk cannot reach) is a move by something else and places the agent anew.
-    if (agent.state != DT_CROWDAGENT_STATE_WALKING ||
-        dtVdist2DSqr(agent.npos, position) > agent.params.radius * agent.params.radius)
-        return false;
+    if (agent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const float moved = dtVdist2DSqr(agent.npos, position);
+    if (moved > agent.params.radius * agent.params.radius) return false;
+    // Right where the crowd put it: the corridor already holds its polygon.
+    if (moved <= kFollowSlop * kFollowSlop) return true;
     const dtNavMeshQuery* query = mCrowd->getNavMeshQuery();
     const dtQueryFilter* filter = mCrowd->getFilter(0);
     const dtPolyRef start = agent.corridor.getFirstPoly();

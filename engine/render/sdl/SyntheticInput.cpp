@@ -7,15 +7,44 @@
 
 namespace engine::SyntheticInput {
 
-void MouseButton(int x, int y, bool down) {
+namespace {
+
+void Button(int x, int y, bool down, Uint8 button) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = button;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = x;
     e.button.y = y;
     SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Scancode scancode, SDL_Keycode keycode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym = {scancode, keycode, 0, 0};
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void MouseButton(int x, int y, bool down) {
+    Button(x, y, down, SDL_BUTTON_LEFT);
+}
+
+void RightMouseButton(int x, int y, bool down) {
+    Button(x, y, down, SDL_BUTTON_RIGHT);
+}
+
+void KeyPress(char key, bool down) {
+    if (key >= 'A' && key <= 'Z')
+        PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key - 'A')), SDLK_a + (key - 'A'), down);
+    else if (key >= '1' && key <= '9')
+        PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - '1')), SDLK_1 + (key - '1'), down);
+    else if (key == '0')
+        PushKey(SDL_SCANCODE_0, SDLK_0, down);
 }
 
 void MouseMotion(int x, int y, bool leftHeld) {
@@ -43,6 +72,9 @@ void KeyPress(Key key, bool down) {
             break;
         case Key::Return:
             e.key.keysym = {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0};
+            break;
+        case Key::Space:
+            e.key.keysym = {SDL_SCANCODE_SPACE, SDLK_SPACE, 0, 0};
             break;
     }
     SDL_PushEvent(&e);

@@ -1,8 +1,10 @@
 #pragma once
-// A unit as the buffs see it, with plain values: base attributes passed through its buffs, hit
-// points clamped to the modified maximum, the skills and floating texts it was given.
+// A unit as the buffs and the damage formula see it, with plain values: base attributes passed
+// through its buffs, hit points clamped to the modified maximum, the skills, floating texts and
+// buffs it was given.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +59,20 @@ public:
     engine::Camera* BattleCamera() const override { return nullptr; }
     void PlayAudio(const std::string&) override {}
     void DestroyOnNetwork() override {}
+    int Camp() const override { return 0; }
+    int Level() const override { return level; }
+    std::shared_ptr<game::CombatUnit> ParentCombatUnit() const override { return nullptr; }
+    engine::Collider* BodyCollider() const override { return nullptr; }
+    engine::Transform* ShootTarget() const override { return nullptr; }
+    engine::Vector3 LaunchVelocity() const override { return {}; }
+    std::optional<int> WeaponCoefficient() const override { return weaponCoefficient; }
+    void AddDamageStatistics(int) override {}
+    void AddBuff(int id) override { addedBuffs.push_back(id); }
+    void HurtBy(game::CombatUnit*, int, game::ECombatResult) override {}
+    int SkillCountByType(int type) const override {
+        return typeCounts.contains(type) ? typeCounts.at(type) : 0;
+    }
+    bool HoldsMainAndSubSkill() const override { return mainAndSub; }
 
     bool dead = false;
     bool mine = true;
@@ -64,6 +80,11 @@ public:
     std::map<game::EPA, int> base;
     std::map<int, int> skills;
     std::vector<std::pair<game::EInfoPopupType, int>> popups;
+    std::optional<int> weaponCoefficient;
+    std::vector<int> addedBuffs;
+    int level = 1;
+    std::map<int, int> typeCounts;
+    bool mainAndSub = false;
     std::unique_ptr<game::ActionStatus> status;
     game::BuffManager buffs;
 };

@@ -14,6 +14,7 @@
 #include "engine/net/NetworkView.h"
 #include "src/data/LevelTables.h"
 #include "src/records/rows/LevelEnums.h"
+#include "src/ui/lobby/ModelViewControl.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -101,6 +102,15 @@ TEST_F(ModesBattleScenes, ATeamRoomFillsWithTwoPlayers) {
         found = found || (level.Type >= static_cast<int>(ELevelType::OnlineBounty) &&
                           level.Type <= static_cast<int>(ELevelType::OnlineCarry) && level.MaxPlayer == 2);
     EXPECT_TRUE(found);
+}
+
+// The lobby scene's level shows models on its stages: the main one, and the two beside it that the
+// private room fills with its other members.
+TEST_F(ModesBattleScenes, TheLobbySceneCarriesItsThreeStages) {
+    world.Get<engine::SceneManager>().LoadSceneAsync("Main");
+    Run(0.1);
+    for (const char* stage : {"ModelViewMainControl", "ModelViewSubControl", "ModelViewSecondControl"})
+        EXPECT_NE(ModelViewControl::Find(stage), nullptr) << stage;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // [modes] The level objects of a scene: their Instance, the shadow switch, multi-touch, the local
-// clock, the first windows of the login and lobby levels and the one-shot start handlers.
+// clock, the first windows of the login and lobby levels (and the own card of a player without a
+// name) and the one-shot start handlers.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -8,10 +9,12 @@
 #include "src/modes/GameLevel.h"
 #include "src/modes/LoginLevel.h"
 #include "src/modes/MainLevel.h"
+#include "src/net/PlayerDataManager.h"
 #include "src/ui/framework/Window.h"
 #include "src/ui/lobby/InGameMainWnd.h"
 #include "src/ui/lobby/LoginWnd.h"
 #include "src/ui/lobby/NotificationWnd.h"
+#include "src/ui/lobby/UserInfoWnd.h"
 #include "tests/src/core/ClientFixture.h"
 
 namespace {
@@ -113,6 +116,28 @@ TEST_F(Levels, TheLobbysStartHandlerTakesTheMainMenusPlaceOnce) {
     Make<game::MainLevel>();
     ASSERT_TRUE(Until([] { return game::Window<game::InGameMainWnd>::Exist(); }));
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Levels, APlayerWithoutANameFindsItsOwnCardOverTheMainMenu) {
+    for (const char* name : {"", "kiwi"}) {
+        SCOPED_TRACE(name);
+        auto data = std::make_shared<game::PlayerData>();
+        data->Account = "acc";
+        data->Attrib->Name = name;
+        game::PlayerDataManager::Instance().OnPlayerData(data);
+        auto& lobby = Make<game::MainLevel>();
+        ASSERT_TRUE(Until([] { return game::Window<game::InGameMainWnd>::Exist(); }));
+        world.RunFor(1);
+        auto* card = game::Window<game::UserInfoWnd>::Instance();
+        ASSERT_EQ(card != nullptr, std::string(name).empty());
+        if (card) {
+            EXPECT_EQ(card->Data().Account, "acc");
+        }
+        Unload(lobby);
+        game::Window<game::UserInfoWnd>::Close();
+        game::Window<game::InGameMainWnd>::Close();
+        world.Step(0.02);
+    }
 }
 
 }  // namespace

@@ -224,6 +224,7 @@ TEST_F(PlayerPetTest, TheHeroMakesItsWornPetOutsideTheRegistry) {
     game::Unit& pet = *UnitOf(hero).PetUnit();
     EXPECT_EQ(pet.UnitID(), 3000) << "the pet item's id less 1000";
     EXPECT_TRUE(UnitOf(hero).ContainsPet(game::EPetType::Cat));
+    EXPECT_EQ(pet.ParentOwner().get(), &UnitOf(hero)) << "bound to its hero";
     const auto& registered = game::UnitManager::Instance().UnitInfos();
     EXPECT_EQ(std::count(registered.begin(), registered.end(), pet.shared_from_this()), 0);
     EXPECT_EQ(registered.size(), 2u) << "the two heroes only";

@@ -53,6 +53,14 @@ bool WorldCluster::RunUntil(const std::function<bool()>& pred, size_t maxFrames)
     return pred();
 }
 
+bool WorldCluster::SeenByAll(int32_t viewId) {
+    return RunUntil([&] {
+        for (size_t i = 0; i < Size(); ++i)
+            if (!Net(i).FindView(viewId)) return false;
+        return true;
+    });
+}
+
 bool WorldCluster::AllInRoom(const std::string& room, const RoomOptions& options) {
     for (size_t i = 0; i < Size(); ++i) {
         Client(i).SetNickname("w" + std::to_string(i));

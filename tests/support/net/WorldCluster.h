@@ -29,6 +29,8 @@ public:
     bool RunUntil(const std::function<bool()>& pred, size_t maxFrames = 500);
     // Connect every world, world 0 creates the room, the others join it.
     bool AllInRoom(const std::string& room, const engine::net::RoomOptions& options = {});
+    // Frames until every world holds the networked object of that view id.
+    bool SeenByAll(int32_t viewId);
     // Runs fn with world i current (for code that creates objects).
     template <class F>
     auto In(size_t i, F&& fn) {

@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/KeyTouch.h"
 
 namespace engine::sdl {
 namespace {
@@ -21,6 +23,20 @@ namespace {
 bool NamesBack(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name.find("close") != std::string::npos || name.find("back") != std::string::npos;
+}
+
+// The name a key binding (KeyTouch) knows the key by; empty for keys no binding names.
+std::string KeyName(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key == SDLK_SPACE) return "Space";
+    return {};
+}
+
+// Typing into a field is not play: its letters stay text.
+bool Typing(EventSystem& events) {
+    GameObject* selected = events.currentSelectedGameObject();
+    return selected && selected->GetComponent<InputField>();
 }
 
 }  // namespace
@@ -50,6 +66,10 @@ bool InputTranslator::Handle(World& world, const SDL_Event& event, const ScreenM
         case SDL_QUIT:
             return false;
         case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_RIGHT) {
+                world.Get<KeyTouches>().MouseAt(world, toScreen(event.button.x, event.button.y));
+                world.Get<KeyTouches>().KeyDown(world, "MouseRight");
+            }
             if (event.button.button != SDL_BUTTON_LEFT) break;
             mMouse = toScreen(event.button.x, event.button.y);
             if (!mMouseDown) events.QueuePointerDown(kMousePointer, mMouse);
@@ -57,9 +77,11 @@ bool InputTranslator::Handle(World& world, const SDL_Event& event, const ScreenM
             break;
         case SDL_MOUSEMOTION:
             mMouse = toScreen(event.motion.x, event.motion.y);
+            world.Get<KeyTouches>().MouseAt(world, mMouse);
             if (mMouseDown) events.QueuePointerMove(kMousePointer, mMouse);
             break;
         case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_RIGHT) world.Get<KeyTouches>().KeyUp(world, "MouseRight");
             if (event.button.button != SDL_BUTTON_LEFT) break;
             mMouse = toScreen(event.button.x, event.button.y);
             if (mMouseDown) events.QueuePointerUp(kMousePointer, mMouse);
@@ -73,6 +95,9 @@ bool InputTranslator::Handle(World& world, const SDL_Event& event, const ScreenM
                 if (event.key.keysym.sym == SDLK_BACKSPACE) events.QueueText("\b");
                 break;
             }
+            if (std::string name = KeyName(event.key.keysym.sym);
+                !name.empty() && !Typing(events) && world.Get<KeyTouches>().KeyDown(world, name))
+                break;
             switch (event.key.keysym.sym) {
                 case SDLK_LCTRL:
                     if (!mSecondDown) {
@@ -96,6 +121,8 @@ bool InputTranslator::Handle(World& world, const SDL_Event& event, const ScreenM
             }
             break;
         case SDL_KEYUP:
+            if (std::string name = KeyName(event.key.keysym.sym); !name.empty())
+                world.Get<KeyTouches>().KeyUp(world, name);
             if (event.key.keysym.sym == SDLK_LCTRL && mSecondDown) {
                 events.QueuePointerUp(kSecondPointer, mSecondPoint);
                 mSecondDown = false;

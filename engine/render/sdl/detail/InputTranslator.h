@@ -16,6 +16,8 @@ struct ScreenMapping;
 // second finger down where the mouse stood when the key went down and lifts it when the key comes up
 // (two-finger play: hold a control with it, then use the mouse elsewhere); typed text, Backspace and
 // Return go to the focused input field; Escape presses the back or close button of the top window.
+// Keys and the right mouse button that a KeyTouch binding names play its finger (engine/ui/KeyTouch.h):
+// held WASD drags the move pad, the mouse aims the bindings held with Aim.
 class InputTranslator {
 public:
     static constexpr int kMousePointer = 0;

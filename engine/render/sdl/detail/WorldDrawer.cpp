@@ -13,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/DebugShape.h"
 #include "engine/render/sdl/detail/MaterialColor.h"
 #include "engine/render/sdl/detail/Painter.h"
 #include "engine/render/sdl/detail/ScreenMapping.h"
@@ -95,9 +96,7 @@ std::vector<Vector2> Circle(Vector2 c, float r, int segments = 24) {
     return out;
 }
 
-bool BoxShape(const BoxCollider& box, const Projector& p, Shape& shape) {
-    const Transform& t = box.transform();
-    const Vector3 c = box.center(), h = box.size() * 0.5f;
+bool BoxShape(const Transform& t, Vector3 c, Vector3 h, const Projector& p, Shape& shape) {
     std::array<Vector2, 8> px;
     for (int i = 0; i < 8; ++i) {
         Vector3 local{c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)};
@@ -110,11 +109,14 @@ bool BoxShape(const BoxCollider& box, const Projector& p, Shape& shape) {
     return true;
 }
 
-bool SphereShape(const SphereCollider& sphere, const Projector& p, Shape& shape) {
-    const Vector3 c = sphere.WorldCenter();
+bool BoxShape(const BoxCollider& box, const Projector& p, Shape& shape) {
+    return BoxShape(box.transform(), box.center(), box.size() * 0.5f, p, shape);
+}
+
+bool SphereShape(Vector3 c, float radius, const Projector& p, Shape& shape) {
     Vector2 cp;
     float r = 0;
-    if (!p.ToPixel(c, cp) || !p.Radius(c, sphere.WorldRadius(), cp, r)) return false;
+    if (!p.ToPixel(c, cp) || !p.Radius(c, radius, cp, r)) return false;
     shape.fills.push_back(Circle(cp, r));
     shape.outlines.push_back(shape.fills.back());
     return true;
@@ -160,6 +162,30 @@ bool MeshShape(const MeshCollider& mesh, const Projector& p, Shape& shape) {
     return !shape.fills.empty();
 }
 
+bool SphereShape(const SphereCollider& sphere, const Projector& p, Shape& shape) {
+    return SphereShape(sphere.WorldCenter(), sphere.WorldRadius(), p, shape);
+}
+
+// A debug shape of size 1, scaled by its object: an outline in its own colour.
+void CollectDebugShape(const DebugShape& debug, const Projector& p, std::vector<Shape>& out) {
+    const Transform& t = debug.transform();
+    Shape shape;
+    bool ok = false;
+    if (debug.shape == DebugShapeKind::Sphere) {
+        const Vector3 s = t.lossyScale();
+        ok = SphereShape(t.position(), 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}), p,
+                         shape);
+    } else {
+        ok = BoxShape(t, {}, Vector3::One() * 0.5f, p, shape);
+    }
+    if (!ok) return;
+    Vector2 centerPx;
+    if (!p.ToPixel(t.position(), centerPx, &shape.depth)) shape.depth = 0;
+    shape.color = debug.color;
+    shape.trigger = true;
+    out.push_back(std::move(shape));
+}
+
 Color ColliderColor(const Collider& collider) {
     Color c;
     return MaterialColor(collider.gameObject(), c) ? c : LayerColor(collider.gameObject().layer());
@@ -203,6 +229,8 @@ void Collect(GameObject& go, const Camera& camera, const Projector& p, std::vect
             }
             out.push_back(std::move(shape));
         }
+        for (DebugShape* debug : go.GetComponents<DebugShape>())
+            if (debug->enabled()) CollectDebugShape(*debug, p, out);
     }
     for (Transform* child : go.transform().children()) Collect(child->gameObject(), camera, p, out);
 }

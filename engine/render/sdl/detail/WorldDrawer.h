@@ -17,7 +17,8 @@ Color LayerColor(int layer);
 // Draws the world as the main camera sees it, plainly: every enabled collider projected (boxes as
 // their outline over their shadow, spheres as discs, capsules as rounded bars, meshes as their
 // triangles), solid ones filled and triggers (hit volumes, pickups) as outlines only, far ones first,
-// with an arrow along the facing of every body. Nothing is drawn without a main camera.
+// with an arrow along the facing of every body; debug shapes as outlines in their own colour.
+// Nothing is drawn without a main camera.
 class WorldDrawer {
 public:
     explicit WorldDrawer(Painter& painter) : mPainter(painter) {}

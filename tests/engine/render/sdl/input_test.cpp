@@ -7,6 +7,7 @@
 #include "engine/render/sdl/SyntheticInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyTouch.h"
 #include "tests/engine/render/sdl/DisplayFixture.h"
 
 using namespace engine;
@@ -89,6 +90,57 @@ TEST_F(Input, TheMouseDragsAsTheFirstFingerAndAHeldKeyAddsASecond) {
     EXPECT_FALSE(world.Get<EventSystem>().IsPointerDown(1));
     ASSERT_EQ(pad.ups.size(), 2u);
     EXPECT_EQ(pad.ups[1].pointerId, 1);
+}
+
+// Desktop play: held keys drag a bound move pad, the right mouse button aims a bound pad toward the
+// mouse; keys stay text while a field is focused.
+TEST_F(Input, KeysAndTheRightButtonPlayTheBoundTouchControls) {
+    Open();
+    GameObject& root = Canvas("UIRoot");
+    GameObject& moveArea = Panel("Move", root, {-320, 0}, {400, 400});
+    moveArea.AddComponent<KeyTouch>().Key = "WASD";
+    auto& move = moveArea.AddComponent<Pad>();
+    GameObject& aimArea = Panel("Aim", root, {320, 0}, {400, 400});
+    auto& aimKey = aimArea.AddComponent<KeyTouch>();
+    aimKey.Key = "MouseRight";
+    aimKey.Aim = true;
+    auto& aim = aimArea.AddComponent<Pad>();
+    Frame();
+
+    SyntheticInput::KeyPress('W', true);
+    SyntheticInput::MouseMotion(640 + 200, 360, false);  // right of the screen centre
+    SyntheticInput::RightMouseButton(640 + 200, 360, true);
+    ASSERT_TRUE(Pump());
+    Frame();
+    ASSERT_EQ(move.downs.size(), 1u);
+    EXPECT_EQ(move.downs[0].position, (Vector2{320, 360}));
+    ASSERT_FALSE(move.drags.empty());
+    EXPECT_EQ(move.drags.back(), (Vector2{320, 460}));
+    ASSERT_EQ(aim.downs.size(), 1u);
+    EXPECT_NE(aim.downs[0].pointerId, move.downs[0].pointerId);
+    ASSERT_FALSE(aim.drags.empty());
+    EXPECT_EQ(aim.drags.back(), (Vector2{960 + 100, 360}));
+
+    SyntheticInput::KeyPress('W', false);
+    SyntheticInput::RightMouseButton(640 + 200, 360, false);
+    ASSERT_TRUE(Pump());
+    Frame();
+    EXPECT_EQ(move.ups.size(), 1u);
+    EXPECT_EQ(aim.ups.size(), 1u);
+
+    GameObject& fieldObject = Panel("InputFieldChat", root, {0, 300}, {300, 40});
+    auto& field = fieldObject.AddComponent<InputField>();
+    field.textComponent = &Rect("Text", fieldObject, {}, {300, 40}).AddComponent<Text>();
+    Frame();
+    SyntheticInput::MouseButton(640, 60, true);
+    SyntheticInput::MouseButton(640, 60, false);
+    ASSERT_TRUE(Pump());
+    Frame();
+    ASSERT_TRUE(field.isFocused());
+    SyntheticInput::KeyPress('W', true);
+    ASSERT_TRUE(Pump());
+    Frame();
+    EXPECT_EQ(move.downs.size(), 1u) << "typing is not play";
 }
 
 TEST_F(Input, TypedTextGoesToTheFocusedInputField) {

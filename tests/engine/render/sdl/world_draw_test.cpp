@@ -6,6 +6,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/DebugShape.h"
 #include "engine/render/sdl/detail/WorldDrawer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
@@ -96,6 +97,39 @@ TEST_F(WorldDraw, TriggersAreOutlinesBodiesShowTheirFacingAndTheUiIsOnTop) {
     Panel("Cover", root, {s.x - 640, s.y - 360}, {200, 200}).GetComponent<Image>()->color = Color(0, 1, 0, 1);
     Frame();
     EXPECT_EQ(pixelOf({5, 0, 0}), (Rgba8{0, 255, 0, 255}));
+}
+
+// Debug shapes are unit boxes and spheres scaled by their object, drawn as outlines in their colour.
+TEST_F(WorldDraw, DebugShapesAreOutlinesOfTheirScale) {
+    Display& display = Open();
+    Camera& cam = TopDown();
+    auto redOnRow = [&](float fromX, float toX) {
+        int n = 0;
+        for (float x = fromX; x <= toX; x += 0.02f) {
+            Vector3 s = cam.WorldToScreenPoint({x, 0, 0});
+            Rgba8 p = display.ReadPixel({s.x, s.y});
+            if (p.r > 200 && p.g < 60 && p.b < 60) ++n;
+        }
+        return n;
+    };
+    GameObject& box = GameObject::Create("BoundingShow");
+    box.transform().position({-5, 0, 0});
+    box.transform().localScale({4, 1, 4});
+    box.AddComponent<DebugShape>().color = Color(1, 0, 0, 1);
+    GameObject& sphere = GameObject::Create("HitDefinitionSphereShow");
+    sphere.transform().position({5, 0, 0});
+    sphere.transform().localScale({2, 2, 2});
+    auto& round = sphere.AddComponent<DebugShape>();
+    round.shape = DebugShapeKind::Sphere;
+    round.color = Color(1, 0, 0, 1);
+    Frame();
+    EXPECT_GT(redOnRow(-7.2f, -6.8f), 0);  // the box's edge at x = -7
+    EXPECT_EQ(redOnRow(-6.5f, -3.5f), 0);  // nothing filled inside
+    EXPECT_GT(redOnRow(-3.2f, -2.8f), 0);
+    EXPECT_EQ(redOnRow(-2.5f, 3.7f), 0);
+    EXPECT_GT(redOnRow(3.8f, 4.2f), 0);  // the sphere's rim at radius 1
+    EXPECT_EQ(redOnRow(4.4f, 5.6f), 0);
+    EXPECT_GT(redOnRow(5.8f, 6.2f), 0);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ namespace tumbleroo::test {
 inline constexpr int kLogin = 2000;
 inline constexpr int kLobby = 3000;
 inline constexpr int kTeamLevel = 5001;
+inline constexpr int kFreeForAllLevel = 4001;
 inline constexpr int kGuideLevel = 8000;
 
 // Records the connection of every user id the game server heard from, so a test can cut one as a
@@ -82,7 +83,9 @@ public:
     void OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) override {
         mInner.OnLeavingRoom(room, actor);
     }
-    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override { mInner.OnService(server); }
+    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override {
+        mInner.OnService(server);
+    }
     std::map<std::string, engine::net::ConnectionId> connections;
 
 private:
@@ -90,7 +93,9 @@ private:
 };
 
 struct LobbyOptions {
-    int teamSize = 2;  // players of a full ranked team room
+    int teamSize = 2;                    // players of a full ranked team room
+    std::string teamScene = "Tutorial";  // the scene of the ranked team level (a bounty level)
+    std::string freeForAllScene = "Tutorial";
 };
 
 class LobbyClients {
@@ -134,7 +139,7 @@ public:
         world->Emplace<engine::Settings>(data / "settings.json");
         game::CredentialStorage::Install(std::make_unique<engine::SealedFileCredentialStore>(data));
         world->Get<game::DeviceClock>().NowMilliseconds = [] { return LocalAfternoonMs(); };
-        world->Get<game::TableBundle>().Find = Tables(mOptions.teamSize);
+        world->Get<game::TableBundle>().Find = Tables(mOptions);
         world->Get<engine::Resources>().Mount(TUMBLEROO_BUILT_CONTENT_DIR);
         auto scene = std::dynamic_pointer_cast<engine::SceneAsset>(
             world->Get<engine::Resources>().LoadScene("Startup", typeid(engine::SceneAsset)));
@@ -287,12 +292,34 @@ public:
     // In the lobby, ranked team matchmaking with the hero of the hero shop entry index: true once
     // the waiting window is open.
     bool StartTeamMatch(engine::World& world, int heroIndex) {
-        if (!Click(world, "InGameMainWnd/Root/ButtonOnlineTeam")) return false;
+        if (!Click(world, "InGameMainWnd/Root/ButtonOnlineTeam") || !ChooseHero(world, heroIndex))
+            return false;
+        return RunUntil([&] { return Open<game::MatchWnd>(world) && Open<game::InGameMainWnd>(world); });
+    }
+    // In the lobby, the free-for-all mode with the hero of the hero shop entry index: true once
+    // the level of the match it joined (or opened) has loaded.
+    bool StartFreeForAll(engine::World& world, int heroIndex) {
+        if (!Click(world, "InGameMainWnd/Root/ButtonOnlineTurbulence") || !ChooseHero(world, heroIndex))
+            return false;
+        return RunUntil([&] { return Loaded(world, kFreeForAllLevel); });
+    }
+    // The hero choice, once open: the player taps the hero of that shop entry.
+    bool ChooseHero(engine::World& world, int heroIndex) {
         const std::string entry =
             "HeroChooseWnd/Root/ScrollView/Viewport/Content/" + std::to_string(heroIndex);
         if (!RunUntil([&] { return Open<game::HeroChooseWnd>(world) && Active(world, entry); })) return false;
-        if (!Click(world, entry)) return false;
-        return RunUntil([&] { return Open<game::MatchWnd>(world) && Open<game::InGameMainWnd>(world); });
+        return Click(world, entry);
+    }
+    // A new player: registration, its tutorial, a restart of the game and the remembered login,
+    // to the lobby's main menu. The world of the restarted game, or none when a step failed.
+    engine::World* NewPlayerInLobby(const std::string& name) {
+        if (!Register(Launch(name), name, name + "-secret")) return nullptr;
+        Kill(name);
+        engine::World& world = Launch(name);
+        if (!LogInRemembered(world)) return nullptr;
+        if (!RunUntil([&] { return Loaded(world, kLobby) && Open<game::InGameMainWnd>(world); }))
+            return nullptr;
+        return &world;
     }
     static bool Active(engine::World& world, const std::string& path) {
         return In(world, [&] {
@@ -320,8 +347,10 @@ private:
     }
 
     // The shipped tables, except that the ranked team mode draws one level, full at teamSize
-    // players, played on a small scene.
-    static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> Tables(int teamSize) {
+    // players, and the free-for-all mode one level for six, each played on the scene the options
+    // name (a small one unless a test plays the match).
+    static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> Tables(
+        const LobbyOptions& options) {
         auto menu = [](int id, int type, const char* scene) {
             game::LevelSetup row;
             row.ID = id;
@@ -330,15 +359,20 @@ private:
             row.Name = scene;
             return row;
         };
-        game::LevelSetup team = menu(kTeamLevel, 5, "Tutorial");
-        team.MaxPlayer = teamSize;
+        game::LevelSetup team = menu(kTeamLevel, 5, options.teamScene.c_str());
+        team.MaxPlayer = options.teamSize;
         team.LimitTime = 300;
+        team.RevivalTime = 5;
+        game::LevelSetup ffa = menu(kFreeForAllLevel, 4, options.freeForAllScene.c_str());
+        ffa.MaxPlayer = 6;
+        ffa.LimitTime = 300;
+        ffa.RevivalTime = 5;
         game::LevelSetup guide = menu(kGuideLevel, 8, "Tutorial");
         guide.MaxPlayer = 1;
-        auto levels =
-            PackedTable<game::LevelSetup>({menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), team, guide});
+        auto levels = PackedTable<game::LevelSetup>(
+            {menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), ffa, team, guide});
         auto pools =
-            PackedTable<game::RandomLevelSetup>({{1, "ffa", {kTeamLevel}}, {2, "team", {kTeamLevel}}});
+            PackedTable<game::RandomLevelSetup>({{1, "ffa", {kFreeForAllLevel}}, {2, "team", {kTeamLevel}}});
         return [levels, pools](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
             if (name == "LevelSetup") return levels;
             if (name == "RandomLevelSetup") return pools;

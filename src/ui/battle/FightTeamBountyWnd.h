@@ -1,0 +1,17 @@
+#pragma once
+// Stand-in: the bounty mode's result window, in the smallest form the team level drives. The
+// battle interface replaces it with its own.
+#include "src/ui/framework/BaseWindow.h"
+
+namespace game {
+
+class FightTeamBountyWnd : public BaseWindow {
+public:
+    void Bind(bool isWin) { mIsWin = isWin; }
+    bool IsWin() const { return mIsWin; }
+
+private:
+    bool mIsWin = false;
+};
+
+}  // namespace game
