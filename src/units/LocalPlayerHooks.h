@@ -1,9 +1,9 @@
 #pragma once
 // What the local hero asks of the layers above the units (see src/README.md, "Calling up: hooks"):
 // the battle HUD and its windows, the overhead box's reload bar, the running mode, the PvE
-// objectives and the pickups. Unfilled, nothing is shown, no mode runs and no pickup is taken.
+// objectives and the pickups (the kill feed and the banner are KillFeedHooks). Unfilled, nothing
+// is shown, no mode runs and no pickup is taken.
 #include "src/core/Hook.h"
-#include "src/records/KillFeedRecords.h"
 
 namespace engine {
 class GameObject;
@@ -49,15 +49,6 @@ struct LocalPlayerHooks {
     // The random-skill window, when open: one more pick.
     static Hook<void()>& AddSkillPoint() {
         static Hook<void()> hook;
-        return hook;
-    }
-    // The kill feed and the kill-streak banner, when open: each sends its record to the room.
-    static Hook<void(const KillerData&)>& AddKillerMessage() {
-        static Hook<void(const KillerData&)> hook;
-        return hook;
-    }
-    static Hook<void(const ContinuousKillerData&)>& AddContinuousKillerMessage() {
-        static Hook<void(const ContinuousKillerData&)> hook;
         return hook;
     }
     // The hero's overhead box: the reload bar at that normalised time, hidden for 0 or less.

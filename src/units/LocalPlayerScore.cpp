@@ -22,6 +22,7 @@
 #include "src/records/PlayerData.h"
 #include "src/scene/GlobalScript.h"
 #include "src/units/CameraControl.h"
+#include "src/units/KillFeedHooks.h"
 #include "src/units/LocalPlayer.h"
 #include "src/units/LocalPlayerHooks.h"
 #include "src/units/UnitInfo.h"
@@ -231,14 +232,14 @@ void LocalPlayer::AddKillerUnit(int unitID, const std::string& name, int exp) {
     AddFraction(exp);
     mKillerCount += 1;
     if (ContainsSkill(ESkillType::ShiXueRuMing)) AddHP(Share(GetAttrib(EPA::HP_MAX), 0.16f));
-    LocalPlayerHooks::AddKillerMessage()(KillerData(PlayerName(), name));
+    KillFeedHooks::Killer()(KillerData(PlayerName(), name));
     const EBattleMode mode = LocalPlayerHooks::Mode()();
     if (mode == EBattleMode::TeamBounty) mContinuouBountyr += 1;
     if (OnlineMode(mode)) {
         mContinuousKillerCount += 1;
         if (mContinuousKillerCount > 1)
-            LocalPlayerHooks::AddContinuousKillerMessage()(ContinuousKillerData(
-                ContinuousKillerData::kStreak, PlayerName(), "", mContinuousKillerCount));
+            KillFeedHooks::Streak()(ContinuousKillerData(ContinuousKillerData::kStreak, PlayerName(), "",
+                                                         mContinuousKillerCount));
     }
     if (ContainsPet(EPetType::Duck))
         AddFraction(mContinuousKillerCount < 4 ? 150 * (mContinuousKillerCount + 1) : 600);
@@ -306,10 +307,10 @@ void LocalPlayer::OnDead() {
     const bool heroAttacker =
         attacker && attacker->UnitInfo() && attacker->NetworkView() && attacker->IsHero();
     if (mContinuousKillerCount > 2 && heroAttacker)
-        LocalPlayerHooks::AddContinuousKillerMessage()(
+        KillFeedHooks::Streak()(
             ContinuousKillerData(ContinuousKillerData::kShutdown, NicknameOf(*attacker), PlayerName(), 0));
     mContinuousKillerCount = 0;
-    if (IsBombing) LocalPlayerHooks::AddKillerMessage()(KillerData(kAirRaidName, PlayerName()));
+    if (IsBombing) KillFeedHooks::Killer()(KillerData(kAirRaidName, PlayerName()));
     if (heroAttacker)
         attacker->NetworkView()->RPC("RPCKiller", engine::net::RpcTarget::All,
                                      {engine::Variant(UnitID()), engine::Variant(PlayerName()),

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "src/units/KillFeedHooks.h"
 #include "src/units/LocalPlayerHooks.h"
 #include "tests/src/units/LocalPlayerFixture.h"
 
 namespace {
 
 using game::EBattleMode;
+using game::KillFeedHooks;
 using game::LocalPlayerHooks;
 
 // What the hero told the battle windows, in the world of the test.
@@ -32,9 +34,8 @@ protected:
     void SetUp() override {
         LocalPlayerHooks::Mode().Fill([] { return TellMe().mode; });
         LocalPlayerHooks::AddSkillPoint().Fill([] { ++TellMe().skillPoints; });
-        LocalPlayerHooks::AddKillerMessage().Fill(
-            [](const game::KillerData& d) { TellMe().feed.push_back(d); });
-        LocalPlayerHooks::AddContinuousKillerMessage().Fill(
+        KillFeedHooks::Killer().Fill([](const game::KillerData& d) { TellMe().feed.push_back(d); });
+        KillFeedHooks::Streak().Fill(
             [](const game::ContinuousKillerData& d) { TellMe().banners.push_back(d); });
         LocalPlayerFixture::SetUp();
     }
