@@ -228,7 +228,8 @@ void LocalPlayer::ShowReloadBar() {
     const int hash = state.shortNameHash;
     const bool reloading =
         hash == HashHelper::Draw || hash == HashHelper::Reload || hash == HashHelper::Insert;
-    LocalPlayerHooks::SetReload()(*this, reloading ? std::fmod(state.normalizedTime, 1.0f) : -1.0f);
+    if (OverheadBox* box = UnitNameBox())
+        box->SetReload(reloading ? std::fmod(state.normalizedTime, 1.0f) : -1.0f);
 }
 
 void LocalPlayer::PhysicsStep(float deltaTime) {

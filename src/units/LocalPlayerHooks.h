@@ -1,7 +1,7 @@
 #pragma once
 // What the local hero asks of the layers above the units (see src/README.md, "Calling up: hooks"):
-// the battle HUD and its windows, the overhead box's reload bar, the running mode, the PvE
-// objectives and the pickups (the kill feed and the banner are KillFeedHooks). Unfilled, nothing
+// the battle HUD and its windows, the running mode, the PvE objectives and the pickups (the kill
+// feed and the banner are KillFeedHooks, the overhead box is OverheadBoxHooks). Unfilled, nothing
 // is shown, no mode runs and no pickup is taken.
 #include "src/core/Hook.h"
 
@@ -49,11 +49,6 @@ struct LocalPlayerHooks {
     // The random-skill window, when open: one more pick.
     static Hook<void()>& AddSkillPoint() {
         static Hook<void()> hook;
-        return hook;
-    }
-    // The hero's overhead box: the reload bar at that normalised time, hidden for 0 or less.
-    static Hook<void(Unit& hero, float normalizedTime)>& SetReload() {
-        static Hook<void(Unit&, float)> hook;
         return hook;
     }
     // The PvE objectives of that kind get the values (the hero's death counts toward kind 3).

@@ -166,6 +166,7 @@ void Monster::Hurt(Unit* attacker, int damage, ECombatResult result) {
 
 void Monster::SetCurHP(int value) {
     mCurHP = value;
+    Unit::SetCurHP(value);
 }
 
 void Monster::AddHP(int delta) {
@@ -177,6 +178,7 @@ void Monster::AddHP(int delta) {
     } else {
         mCurHP = hp;
     }
+    Unit::AddHP(delta);
 }
 
 void Monster::OnDead() {
@@ -201,6 +203,7 @@ void Monster::OnDead() {
 
 engine::Task<> Monster::SetUpAsync() {
     co_await Unit::SetUpAsync();
+    if (OverheadBox* box = UnitNameBox(); box && UnitBase()) box->SetName(UnitBase()->Name);
     const game::UnitInfo* info = UnitInfo();
     engine::BehaviorTree* tree = BehaviorTree();
     if (!info || !info->AIEnable || !tree) co_return;

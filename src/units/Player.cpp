@@ -97,6 +97,8 @@ void Player::PlayerData(std::shared_ptr<game::PlayerData> value) {
     UpdateSkillAttributes();
     AddHP(GetAttrib(EPA::HP_MAX));
     Equip({});
+    if (OverheadBox* box = UnitNameBox(); box && mPlayerData && mPlayerData->Attrib)
+        box->SetName(mPlayerData->Attrib->Name);
 }
 
 void Player::OnCreated() {
@@ -171,6 +173,7 @@ void Player::AddHP(int value) {
 
 void Player::SetLevel(int level) {
     Unit::SetLevel(level);
+    if (OverheadBox* box = UnitNameBox()) box->SetLevel(level);
     if (engine::Transform* transform = Transform())
         if (engine::Transform* fx = PoolPrefabHelper::SpawnPrefab("Fx_UpLevel", engine::Vector3::Zero(),
                                                                   engine::Quaternion::Identity(), *transform))

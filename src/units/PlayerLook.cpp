@@ -41,6 +41,7 @@ void Player::CheckGrass() {
 }
 
 void Player::SetTransparency(int state) {
+    if (OverheadBox* box = UnitNameBox()) box->SetActive(state != kHidden);
     if (engine::Transform* shadow = mShadow.Get()) shadow->gameObject().SetActive(state != kHidden);
     engine::GameObject* hero = SceneObject();
     if (!hero) return;

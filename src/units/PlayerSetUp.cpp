@@ -52,6 +52,7 @@ engine::Task<> Player::SetUpAsync() {
     co_await Unit::SetUpAsync();
     if (NetworkManager::IsInGame()) SetUpFromRoom();
     co_await SetUpPet();
+    if (OverheadBox* box = UnitNameBox(); box && UnitInfo()) box->SetLevel(UnitInfo()->Level);
 }
 
 void Player::SetUpFromRoom() {

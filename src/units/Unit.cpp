@@ -21,6 +21,8 @@
 #include "src/core/audio/AudioManager.h"
 #include "src/core/pools/PoolAudioHelper.h"
 #include "src/data/UnitTables.h"
+#include "src/units/EmoHelper.h"
+#include "src/units/OverheadBoxHooks.h"
 #include "src/units/UnitInfo.h"
 #include "src/units/UnitManager.h"
 #include "src/units/UnitNotices.h"
@@ -110,9 +112,45 @@ void Unit::OnCreated() {
 }
 
 engine::Task<> Unit::SetUpAsync() {
-    // The overhead box is borrowed here once the box pool exists in the scene.
     ActionHelper::ShowBound(*this, nullptr);
-    co_return;
+    co_await BorrowBox();
+}
+
+engine::Task<> Unit::BorrowBox() {
+    auto self = shared_from_this();
+    game::UnitInfo* info = UnitInfo();
+    engine::Transform* transform = Transform();
+    if (!info || !info->AddUnitNameBox || !transform) co_return;
+    engine::Transform* anchor = transform->Find(kBoxAnchor);
+    if (!anchor) co_return;
+    if (!mUnitNameBox) {
+        engine::Task<OverheadBox*> spawn = OverheadBoxHooks::Spawn()(*anchor, self);
+        if (!spawn.Valid()) co_return;
+        OverheadBox* box = co_await spawn;
+        if (!box) co_return;
+        // The unit went while the box was being made: the box goes back unused.
+        info = UnitInfo();
+        if (!info || !info->gameObject().activeInHierarchy()) {
+            OverheadBoxHooks::Despawn()(*box);
+            co_return;
+        }
+        mUnitNameBox = box;
+    }
+    OverheadBox& box = *mUnitNameBox;
+    box.SetName("");
+    box.SetUnitCamp(info->UnitCamp);
+    switch (info->UnitType) {
+        case EUnitType::LOCAL_PLAYER:
+        case EUnitType::OTHER_PLAYER:
+            box.SetShowTime(-1);
+            break;
+        case EUnitType::MONSTER:
+            box.SetShowTime(kMonsterShowTime);
+            break;
+        default:
+            break;
+    }
+    ShowHP();
 }
 
 void Unit::OnSpawned() {
@@ -125,6 +163,9 @@ void Unit::OnSpawned() {
 void Unit::OnDespawned() {
     game::UnitInfo* info = UnitInfo();
     if (info && info->AddUnitManager) UnitManager::Instance().Remove(shared_from_this());
+    // The pool may hand the box to another unit from now on.
+    if (OverheadBox* box = mUnitNameBox.Get()) OverheadBoxHooks::Despawn()(*box);
+    mUnitNameBox.Reset();
 }
 
 void Unit::RepeatingUpdate() {}
@@ -159,7 +200,12 @@ void Unit::DestroyOnNetwork() {
 }
 
 void Unit::UpdateAttributes() {
+    ShowHP();
     UpdateScale();
+}
+
+void Unit::ShowHP() {
+    if (OverheadBox* box = mUnitNameBox.Get()) box->SetHP(GetAttrib(EPA::HP_CURRENT), GetAttrib(EPA::HP_MAX));
 }
 
 void Unit::UpdateSkillAttributes() {
@@ -213,8 +259,12 @@ void Unit::CheckAttacker(int viewId) {
     if (mAttackerUnit->ContainsSkill(ESkillType::FangDaSheXian)) AddBuff(kMarkBuff);
 }
 
-void Unit::SetCurHP(int) {}
-void Unit::AddHP(int) {}
+void Unit::SetCurHP(int) {
+    ShowHP();
+}
+void Unit::AddHP(int) {
+    ShowHP();
+}
 void Unit::AddExp(int) {}
 void Unit::AddFraction(int) {}
 void Unit::AddKillerUnit(int, const std::string&, int) {}
@@ -226,8 +276,8 @@ void Unit::AddStrength(int) {}
 void Unit::UseRolling() {}
 void Unit::UseSkill(int) {}
 
-void Unit::UseEmo(int, int) {
-    // Shown in the overhead box's bubble; a unit without a box shows nothing.
+void Unit::UseEmo(int type, int index) {
+    if (OverheadBox* box = mUnitNameBox.Get()) box->SetEmo(EmoHelper::GetEmo(type, index));
 }
 
 void Unit::SetLevel(int level) {
@@ -270,9 +320,12 @@ void Unit::SetCamp(EUnitCamp type) {
     if (!info || type == info->UnitCamp) return;
     info->UnitCamp = type;
     if (info->AddUnitManager) UnitManager::Instance().Add(shared_from_this());
+    if (OverheadBox* box = mUnitNameBox.Get()) box->SetUnitCamp(type);
 }
 
-void Unit::InfoPopup(EInfoPopupType, int) {}
+void Unit::InfoPopup(EInfoPopupType type, int num) {
+    if (OverheadBox* box = mUnitNameBox.Get()) box->OnInfoPopup(type, num);
+}
 
 const Unit& Unit::Root() const {
     const Unit* root = this;

@@ -21,6 +21,7 @@
 #include "src/records/rows/UnitBase.h"
 #include "src/units/ERandomItemType.h"
 #include "src/units/EUnitCamp.h"
+#include "src/units/OverheadBox.h"
 #include "src/units/SkillPackage.h"
 
 namespace engine {
@@ -48,6 +49,11 @@ struct ItemBase;
 
 class Unit : public CombatUnit, public std::enable_shared_from_this<Unit> {
 public:
+    // The child of the unit's object that the overhead box follows.
+    static constexpr const char* kBoxAnchor = "UnitNameBox";
+    // Seconds a monster's box stays shown after a hit.
+    static constexpr int kMonsterShowTime = 2;
+
     explicit Unit(game::UnitInfo& unitInfo);
     ~Unit() override;
     Unit(const Unit&) = delete;
@@ -138,6 +144,8 @@ public:
     engine::BehaviorTree* BehaviorTree() const;
     game::ActionStatus* ActionStatus() const override { return mActionStatus.get(); }
     game::BuffManager* BuffManager() const { return mBuffManager.get(); }
+    // The overhead box borrowed from the box pool, or none.
+    OverheadBox* UnitNameBox() const { return mUnitNameBox.Get(); }
     const std::shared_ptr<Unit>& AttackerUnit() const { return mAttackerUnit; }
     const std::shared_ptr<Unit>& AssistsUnit() const { return mAssistsUnit; }
     const std::shared_ptr<Unit>& ParentOwner() const { return mParentUnit; }
@@ -215,6 +223,9 @@ public:
     bool IsVisible = false;    // inside the battle camera's view; refreshed once a second
 
 protected:
+    // The box's bar at the unit's current and maximum hit points, when it has a box.
+    void ShowHP();
+
     const game::SkillBase* mMainSkillBase = nullptr;                // the hero's main skill
     const game::SkillBase* mSubSkillBase = nullptr;                 // the skill of type 2 applied last
     engine::Ref<engine::SkinnedMeshRenderer> mSkinnedMeshRenderer;  // flashes on a hit; set by the kinds
@@ -224,6 +235,8 @@ private:
     // The unit component is going: the references to other units go with it, so that units that
     // refer to each other (a hero and its pet, two players who hit each other) are freed.
     void DropReferences();
+    // Borrows the overhead box when the unit component asks for one, and sets it up for the kind.
+    engine::Task<> BorrowBox();
     // The end of the parent chain: the unit whose skills this one fights with.
     const Unit& Root() const;
 
@@ -242,6 +255,7 @@ private:
     engine::Ref<engine::BehaviorTree> mBehaviorTree;
     std::unique_ptr<game::ActionStatus> mActionStatus;
     std::unique_ptr<game::BuffManager> mBuffManager;
+    engine::Ref<OverheadBox> mUnitNameBox;
     std::shared_ptr<Unit> mParentUnit;
     std::shared_ptr<Unit> mAttackerUnit;
     std::shared_ptr<Unit> mAssistsUnit;

@@ -132,6 +132,9 @@ void UnitInfo::RPCHurt(const engine::Variant& id, const engine::Variant& result,
         if (*amount > 0) Unit->CheckAttacker(*attacker);
         Unit->AddHP(-*amount);
     }
+    // Every client shows a monster's box for a while after each hit.
+    if (UnitType == EUnitType::MONSTER)
+        if (OverheadBox* box = Unit->UnitNameBox()) box->UpdateShowTime();
     if (UnitType == EUnitType::MONSTER ||
         (mine && (UnitType == EUnitType::LOCAL_PLAYER || UnitType == EUnitType::OTHER_PLAYER)))
         Unit->InfoPopup(PopupOf(static_cast<ECombatResult>(*outcome)), *amount);

@@ -21,12 +21,13 @@
 #include "src/combat/ECombatResult.h"
 #include "src/combat/EInfoPopupType.h"
 #include "src/units/EUnitCamp.h"
+#include "src/units/OverheadBox.h"
 
 namespace game {
 
 class Unit;
 
-class UnitNameBox : public engine::Behaviour {
+class UnitNameBox : public OverheadBox {
 public:
     static constexpr int kMaxLevelSprite = 16;
     static constexpr float kTextWait = 0.5f;
@@ -41,20 +42,20 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    void SetName(const std::string& text);
-    void SetHP(int min, int max);
-    void SetUnitCamp(EUnitCamp unitCamp);
-    void SetShowTime(int showTime);
-    void UpdateShowTime();
-    void SetActive(bool value);
-    engine::FireAndForget SetLevel(int level);
-    void SetReload(float normalizedTime);
-    void SetEmo(const std::string& text);
-    void SetStar(int count);
-    void SetCrystal(int count);
-    void SetMvp(bool state);
-    void OnInfoPopup(ECombatResult result, int num);
-    void OnInfoPopup(EInfoPopupType type, int num);
+    void SetName(const std::string& text) override;
+    void SetHP(int min, int max) override;
+    void SetUnitCamp(EUnitCamp unitCamp) override;
+    void SetShowTime(int showTime) override;
+    void UpdateShowTime() override;
+    void SetActive(bool value) override;
+    engine::FireAndForget SetLevel(int level) override;
+    void SetReload(float normalizedTime) override;
+    void SetEmo(const std::string& text) override;
+    void SetStar(int count) override;
+    void SetCrystal(int count) override;
+    void SetMvp(bool state) override;
+    void OnInfoPopup(ECombatResult result, int num) override;
+    void OnInfoPopup(EInfoPopupType type, int num) override;
 
     // Back to the state of a new box: nothing of the last owner stays (badges, name, texts in
     // flight, a pending hide).

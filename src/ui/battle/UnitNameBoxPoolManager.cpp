@@ -5,11 +5,18 @@
 #include "src/scene/PerSceneState.h"
 #include "src/ui/battle/UnitNameBox.h"
 #include "src/ui/framework/WindowRoot.h"
+#include "src/units/OverheadBoxHooks.h"
 #include "src/units/Unit.h"
 
 namespace game {
 namespace {
 const bool kCleared = PerSceneState::UnitNameBoxes().Fill([] { UnitNameBoxPoolManager::Instance().Clear(); });
+const bool kSpawn = OverheadBoxHooks::Spawn().Fill(
+    [](engine::Transform& anchor, std::shared_ptr<Unit> owner) -> engine::Task<OverheadBox*> {
+        co_return co_await UnitNameBoxPoolManager::Instance().Spawn(&anchor, std::move(owner));
+    });
+const bool kDespawn = OverheadBoxHooks::Despawn().Fill(
+    [](OverheadBox& box) { UnitNameBoxPoolManager::Instance().Despawn(dynamic_cast<UnitNameBox*>(&box)); });
 
 bool Live(UnitNameBox* box) {
     return box && !box->IsDestroying() && !box->gameObject().IsDestroying();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/Tweens.h"
+#include "src/combat/EPA.h"
 #include "src/core/ColorHelper.h"
 #include "src/ui/battle/UnitNameBox.h"
 #include "src/ui/battle/UnitNameBoxPoolManager.h"
@@ -199,6 +200,49 @@ TEST_F(UnitBoxes, AReusedBoxShowsNothingOfItsLastUnit) {
     EXPECT_TRUE(Flying(again).empty());
     RunTo(Now() + 2.5);
     EXPECT_TRUE(Shown(again, "Root")) << "the last owner's hide timer is gone";
+}
+
+// A unit of the scene borrows its box at start, its hurts show on it, and despawning returns it clean.
+TEST_F(UnitBoxes, AUnitInTheSceneShowsItsHurtsOnItsBoxAndReturnsItClean) {
+    engine::GameObject& monster = Make("Monster_2001", {3, 0, 0});
+    game::Unit& unit = UnitOf(monster);
+    ASSERT_TRUE(Until([&] { return unit.UnitNameBox() != nullptr; }));
+    auto& box = dynamic_cast<UnitNameBox&>(*unit.UnitNameBox());
+    EXPECT_EQ(box.Target.Get(), monster.transform().Find(game::Unit::kBoxAnchor));
+    EXPECT_EQ(box.transform().Find("Root/Active/TextName")->gameObject().GetComponent<engine::Text>()->text,
+              unit.UnitBase()->Name);
+    EXPECT_FALSE(Shown(box, "Root")) << "a monster's box waits for a hit";
+
+    unit.IsVisible = true;
+    const int max = unit.GetAttrib(game::EPA::HP_MAX);
+    monster.GetComponent<game::UnitInfo>()->RPCHurt(
+        engine::Variant(0), engine::Variant(static_cast<int>(game::ECombatResult::NORMAL)),
+        engine::Variant(max / 4), engine::Variant());
+    EXPECT_TRUE(Shown(box, "Root"));
+    auto* fill =
+        box.transform().Find("Root/Active/Bar/ImageFill")->gameObject().GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(fill->fillAmount(),
+                    static_cast<float>(unit.GetAttrib(game::EPA::HP_CURRENT)) / static_cast<float>(max));
+    EXPECT_LT(fill->fillAmount(), 1.0f);
+    auto flying = Flying(box);
+    ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0]->text, UnitNameBox::PopupText(EInfoPopupType::PLAYER_DAMAGE, max / 4));
+    unit.InfoPopup(EInfoPopupType::PLAYER_RECOVERY, 5);
+    EXPECT_EQ(Flying(box).size(), 2u);
+
+    monster.SetActive(false);
+    EXPECT_EQ(unit.UnitNameBox(), nullptr);
+    EXPECT_FALSE(box.gameObject().activeSelf());
+    EXPECT_FALSE(box.Target);
+    EXPECT_TRUE(box.Owner.expired());
+    // The next unit of the scene takes the same box, and nothing of the monster shows on it.
+    engine::GameObject& next = Make("Monster_2002", {-3, 0, 0});
+    ASSERT_TRUE(Until([&] { return UnitOf(next).UnitNameBox() != nullptr; }));
+    EXPECT_EQ(UnitOf(next).UnitNameBox(), &box);
+    EXPECT_EQ(box.transform().Find("Root/Active/TextName")->gameObject().GetComponent<engine::Text>()->text,
+              UnitOf(next).UnitBase()->Name);
+    EXPECT_FALSE(Shown(box, "Root"));
+    EXPECT_TRUE(Flying(box).empty());
 }
 
 TEST_F(UnitBoxes, BoxesOfAClearedSceneAreNotPooledAgain) {
