@@ -53,7 +53,7 @@ engine::FireAndForget MainLevel::StartAsync() {
     if (data && (!data->Attrib || data->Attrib->Name.empty())) {
         UserInfoWnd* card = co_await Window<UserInfoWnd>::Open();
         if (!self) co_return;
-        if (card) card->Bind(*data);
+        if (card) card->Bind(data);
     }
     GlobalScript::ShowLoadingEnd();
     BaseLevel::OnStart();

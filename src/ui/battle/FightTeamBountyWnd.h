@@ -1,17 +1,12 @@
 #pragma once
-// Stand-in: the bounty mode's result window, in the smallest form the team level drives. The
-// battle interface replaces it with its own.
-#include "src/ui/framework/BaseWindow.h"
+#include "src/ui/battle/FightTeamResultWnd.h"
 
 namespace game {
 
-class FightTeamBountyWnd : public BaseWindow {
-public:
-    void Bind(bool isWin) { mIsWin = isWin; }
-    bool IsWin() const { return mIsWin; }
-
-private:
-    bool mIsWin = false;
+// The result window of the bounty mode, where each team scores the bounty the other team's players lost.
+class FightTeamBountyWnd : public FightTeamResultWnd {
+protected:
+    std::optional<std::string> Title() const override;
 };
 
 }  // namespace game

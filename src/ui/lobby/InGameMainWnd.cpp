@@ -11,6 +11,7 @@
 #include "src/core/KestrumTools.h"
 #include "src/core/TimeHelper.h"
 #include "src/data/MixTables.h"
+#include "src/data/PictureCatalogue.h"
 #include "src/net/NetworkManager.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/net/chat/ChatManager.h"
@@ -31,6 +32,7 @@
 #include "src/ui/lobby/ModelViewControl.h"
 #include "src/ui/lobby/RankedHours.h"
 #include "src/ui/lobby/RoomMaster.h"
+#include "src/ui/lobby/UserInfoWnd.h"
 
 namespace game {
 namespace {
@@ -41,6 +43,7 @@ const auto kReg = engine::Reflect<InGameMainWnd>("InGameMainWnd")
                       .Method("OnClickButtonOnlineTurbulence", &InGameMainWnd::OnClickButtonOnlineTurbulence)
                       .Method("OnClickButtonOnlineTeam", &InGameMainWnd::OnClickButtonOnlineTeam)
                       .Method("OnClickButtonOptions", &InGameMainWnd::OnClickButtonOptions)
+                      .Method("OnClickButtonUserInfo", &InGameMainWnd::OnClickButtonUserInfo)
                       .Method("OnClickButtonCorps", &InGameMainWnd::OnClickButtonCorps)
                       .Method("OnClickButtonFriends", &InGameMainWnd::OnClickButtonFriends)
                       .Method("OnClickButtonMail", &InGameMainWnd::OnClickButtonMail);
@@ -122,8 +125,7 @@ void InGameMainWnd::OnWindowResources() {
 
 engine::FireAndForget InGameMainWnd::LoadAvatar(std::string path) {
     engine::Ref<InGameMainWnd> self(this);
-    std::shared_ptr<engine::Sprite> sprite =
-        co_await engine::World::Current().Get<engine::Resources>().LoadAsync<engine::Sprite>(path);
+    std::shared_ptr<engine::Sprite> sprite = co_await PictureCatalogue::LoadAvatar(std::move(path));
     if (!self) co_return;
     if (engine::Image* image = mImageAvatar.Get()) image->sprite = sprite;
 }
@@ -238,6 +240,11 @@ engine::FireAndForget InGameMainWnd::ChooseHero(bool team) {
                     LoadingHelper::LoadScene(*map);
             });
     };
+}
+
+// On top of the menu, which stays shown; the card's save refreshes the menu's resources.
+void InGameMainWnd::OnClickButtonUserInfo() {
+    UserInfoWnd::OpenCard(PlayerDataManager::Instance().Data());
 }
 
 void InGameMainWnd::OnClickButtonOptions() {

@@ -33,6 +33,7 @@ public:
 
     void OnClickButtonOnlineTurbulence();
     void OnClickButtonOnlineTeam();
+    void OnClickButtonUserInfo();
     void OnClickButtonOptions();
     void OnClickButtonCorps();
     void OnClickButtonFriends();

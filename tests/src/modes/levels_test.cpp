@@ -131,7 +131,7 @@ TEST_F(Levels, APlayerWithoutANameFindsItsOwnCardOverTheMainMenu) {
         auto* card = game::Window<game::UserInfoWnd>::Instance();
         ASSERT_EQ(card != nullptr, std::string(name).empty());
         if (card) {
-            EXPECT_EQ(card->Data().Account, "acc");
+            EXPECT_EQ(card->Data()->Account, "acc");
         }
         Unload(lobby);
         game::Window<game::UserInfoWnd>::Close();

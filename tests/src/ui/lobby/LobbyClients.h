@@ -56,6 +56,7 @@ inline constexpr int kLobby = 3000;
 inline constexpr int kTeamLevel = 5001;
 inline constexpr int kFreeForAllLevel = 4001;
 inline constexpr int kGuideLevel = 8000;
+inline constexpr int kPvELevel = 6001;
 
 // Records the connection of every user id the game server heard from, so a test can cut one as a
 // dead link would end it.
@@ -348,7 +349,8 @@ private:
 
     // The shipped tables, except that the ranked team mode draws one level, full at teamSize
     // players, and the free-for-all mode one level for six, each played on the scene the options
-    // name (a small one unless a test plays the match).
+    // name (a small one unless a test plays the match); each result row of the team level has a
+    // reward of its own; and one PvE level that the player cards show.
     static std::function<std::optional<std::vector<std::uint8_t>>(const std::string&)> Tables(
         const LobbyOptions& options) {
         auto menu = [](int id, int type, const char* scene) {
@@ -363,14 +365,21 @@ private:
         team.MaxPlayer = options.teamSize;
         team.LimitTime = 300;
         team.RevivalTime = 5;
+        team.WinReward = {{1, 1, 200}};
+        team.LoseReward = {{1, 1, 50}};
+        team.MvpReward = {{1, 1, 100}};
+        team.KillerReward = {{1, 1, 80}};
+        team.AssistsReward = {{1, 1, 60}};
         game::LevelSetup ffa = menu(kFreeForAllLevel, 4, options.freeForAllScene.c_str());
         ffa.MaxPlayer = 6;
         ffa.LimitTime = 300;
         ffa.RevivalTime = 5;
         game::LevelSetup guide = menu(kGuideLevel, 8, "Tutorial");
         guide.MaxPlayer = 1;
+        game::LevelSetup forest = menu(kPvELevel, 8, "Battle_PvE_01");
+        forest.Name = "森林入口";
         auto levels = PackedTable<game::LevelSetup>(
-            {menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), ffa, team, guide});
+            {menu(kLogin, 2, "Login"), menu(kLobby, 3, "Main"), ffa, team, guide, forest});
         auto pools =
             PackedTable<game::RandomLevelSetup>({{1, "ffa", {kFreeForAllLevel}}, {2, "team", {kTeamLevel}}});
         return [levels, pools](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
