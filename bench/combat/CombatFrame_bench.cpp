@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/StandingSphere.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -82,15 +83,8 @@ public:
             object->GetComponent<engine::Rigidbody>()->useGravity(false);
             units.push_back(object->GetComponent<game::UnitInfo>()->Unit.get());
         }
-        // Spheres of 1.5 m that stand where they are bound, strike every unit inside at each
-        // tick, and outlive the bench.
-        game::Data::AttackDef def;
-        def.FramType = game::Data::EHitDefnitionFrame::Sphere;
-        auto shape = std::make_shared<game::Data::FramSphere>();
-        shape->Radius = 150;
-        def.AttackType = shape;
-        def.Duration = 100000000;
-        def.HitCount = hitCount;
+        // Standing spheres that strike every unit inside at each tick.
+        game::Data::AttackDef def = tumbleroo::bench::StandingSphere(hitCount);
         def.AttackeeLash = {0, 0, -1000};
         def.AttackeeTime = 100;
         def.BuffID = 1;

@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Tweens.h"
+#include "src/combat/ActionHelper.h"
 #include "src/combat/ActionStatus.h"
 #include "src/combat/CombatUnit.h"
 #include "src/combat/HitDefinitionPoolManager.h"
@@ -193,6 +194,9 @@ void HitDefinition::SetUpCollider(CombatUnit& owner) {
     }
     if (std::optional<engine::Vector3> centre = AnchorCentre(mData.AnchorType, size * 0.5f))
         mCollider->center(*centre);
+    // A pooled volume keeps one drawing and replaces it at each binding.
+    mAttackFrame =
+        engine::Ref<engine::GameObject>(ActionHelper::ShowAttack(*mCollider, mAttackFrame.Get(), mData));
     if (!mData.Physical || !mPhysicalCollider) return;
     if (auto* solidBox = dynamic_cast<engine::BoxCollider*>(mPhysicalCollider.Get())) solidBox->size(size);
     if (auto* solidSphere = dynamic_cast<engine::SphereCollider*>(mPhysicalCollider.Get()))

@@ -91,6 +91,7 @@ private:
     std::vector<UnitHandle> mEnemys;
     engine::Ref<engine::Transform> mStartEffect;
     engine::Ref<engine::Transform> mSelfEffect;
+    engine::Ref<engine::GameObject> mAttackFrame;  // the debug view's drawing of the volume
     engine::Vector3 mHitPoint;
     engine::Vector3 mDirection;
     // Counts bindings and ends, so that a wait of an earlier binding finds itself stale.

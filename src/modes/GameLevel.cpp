@@ -9,7 +9,7 @@
 #include "src/ui/battle/FightMainWnd.h"
 #include "src/ui/battle/FightRandomSkillWnd.h"
 #include "src/ui/battle/FightReviveWnd.h"
-#include "src/ui/framework/FightTipWnd.h"
+#include "src/ui/battle/FightTipWnd.h"
 #include "src/ui/framework/Window.h"
 #include "src/units/Unit.h"
 #include "src/units/UnitInfo.h"

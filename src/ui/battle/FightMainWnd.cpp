@@ -39,7 +39,9 @@ const auto kFightMainWnd = engine::Reflect<FightMainWnd>("FightMainWnd")
                                .Method("OnClickButtonWeaponSub", &FightMainWnd::OnClickButtonWeaponSub)
                                .Method("OnClickButtonOptions", &FightMainWnd::OnClickButtonOptions)
                                .Method("OnClickButtonQuit", &FightMainWnd::OnClickButtonQuit)
-                               .Method("OnClickButtonEmo", &FightMainWnd::OnClickButtonEmo);
+                               .Method("OnClickButtonEmo", &FightMainWnd::OnClickButtonEmo)
+                               .Method("RPCClose", &FightMainWnd::RPCClose)
+                               .Method("RPCCrystalTime", &FightMainWnd::RPCCrystalTime);
 
 // The skills of type 2 the hero gains reach the open HUD's second skill button.
 const bool kBindSkillB = SkillHooks::BindSkillB().Fill([](const SkillBase& skill) {

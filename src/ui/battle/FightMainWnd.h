@@ -8,6 +8,7 @@
 
 #include "engine/core/Async.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Variant.h"
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -44,6 +45,12 @@ public:
     void CheckTime();
     void CheckRankData();
     engine::FireAndForget CheckBuff();
+
+    // The match-wide calls on the view, obeyed only from the room's master client.
+    void RPCClose(const engine::Variant& team, const engine::Variant& sender);
+    void RPCCrystalTime(const engine::Variant& time, const engine::Variant& sender);
+    // The crystal countdown as this client last stepped or received it.
+    int CrystalTime() const { return mCrystalTime; }
 
     void OnClickButtonWeaponMain();
     void OnClickButtonWeaponSub();

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "src/ui/framework/ErrorWnd.h"
-#include "src/ui/framework/FightTipWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
 #include "src/ui/framework/RewardWnd.h"
 #include "src/ui/framework/Window.h"
@@ -50,8 +49,8 @@ engine::FireAndForget UIHelper::TipTask(UIHelper&, std::string text) {
 }
 
 engine::FireAndForget UIHelper::FightTipTask(UIHelper&, std::string text) {
-    if (!Window<FightTipWnd>::Exist()) co_await Window<FightTipWnd>::Open();
-    Opened(Window<FightTipWnd>::Instance()).Bind(text);
+    engine::Task<> shown = FightTip()(std::move(text));
+    if (shown.Valid()) co_await shown;
 }
 
 engine::FireAndForget UIHelper::ErrorTask(UIHelper&, std::string error, std::function<void()> action,

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Async.h"
+#include "engine/core/Task.h"
+#include "src/core/Hook.h"
 #include "src/records/ETeam.h"
 #include "src/records/RoomRecords.h"
 
@@ -21,6 +23,12 @@ public:
     static void SetErrorFormat(std::string error, std::function<void()> action,
                                std::vector<std::string> arguments);
     static void SetReward(std::vector<Reward> rewards);
+    // The battle tip line, which the battle interface fills: opens its window when it is not open,
+    // then binds the text. Unfilled, a tip shows nothing (an empty task).
+    static Hook<engine::Task<>(std::string)>& FightTip() {
+        static Hook<engine::Task<>(std::string)> hook;
+        return hook;
+    }
 
     // The role text of a hero position; empty for any other value.
     static std::string GetPosition(int position);

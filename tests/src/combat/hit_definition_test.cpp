@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
+#include "src/combat/ActionHelper.h"
 #include "src/combat/HitDefinition.h"
 #include "src/combat/HitDefinitionPoolManager.h"
 #include "src/records/rows/SkillBase.h"
@@ -380,6 +381,29 @@ TEST_F(HitVolumes, PoolReusesPerShapeAndStartsAfreshInANewScene) {
     EXPECT_NE(game::HitDefinitionPoolManager::Instance().Spawn(EHitDefnitionFrame::Cube), nullptr);
     EXPECT_EQ(engine::GameObject::Find(game::HitDefinitionPoolManager::kObjectName),
               &game::HitDefinitionPoolManager::Instance().gameObject());
+}
+
+TEST_F(HitVolumes, TheDebugSwitchDrawsEachBoundVolumeOnce) {
+    Fighter& owner = MakeFighter({}, EUnitCamp::FRIEND);
+    auto drawings = [](game::HitDefinition& volume) {
+        int n = 0;
+        for (engine::Transform* child : volume.transform().children())
+            n += child->gameObject().name().find("Show") != std::string::npos &&
+                 !child->gameObject().IsDestroying();
+        return n;
+    };
+    game::HitDefinition& unseen = Launch(Sphere(100, {}), owner);
+    EXPECT_EQ(drawings(unseen), 0) << "switch off";
+    RunTo(Now() + 0.5);
+
+    game::ActionHelper::ShowAttackFrame(true);
+    game::HitDefinition& seen = Launch(Sphere(100, {}), owner);
+    EXPECT_EQ(&seen, &unseen) << "the pooled sphere again";
+    EXPECT_EQ(drawings(seen), 1);
+    RunTo(Now() + 0.5);
+    game::HitDefinition& again = Launch(Sphere(100, {}), owner);
+    Frame();
+    EXPECT_EQ(drawings(again), 1) << "the last binding's drawing replaced";
 }
 
 }  // namespace

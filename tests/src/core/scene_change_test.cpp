@@ -6,7 +6,7 @@
 #include "src/modes/LoginLevel.h"
 #include "src/modes/MainLevel.h"
 #include "src/scene/LoadingHelper.h"
-#include "src/ui/framework/FightTipWnd.h"
+#include "src/ui/battle/FightTipWnd.h"
 #include "src/ui/framework/LoadingWnd.h"
 #include "src/ui/framework/MessageTipWnd.h"
 #include "src/ui/framework/UIHelper.h"
@@ -17,10 +17,6 @@ namespace {
 
 using namespace tumbleroo::test;
 using game::Window;
-
-class OnlineTeamCrystalLevel : public game::GameLevel {};
-const auto kCrystal =
-    engine::Reflect<OnlineTeamCrystalLevel>("OnlineTeamCrystalLevel").Base<game::GameLevel>();
 
 // From a client that has reached the login level.
 class SceneChange : public StartupFixture {

@@ -97,6 +97,10 @@ struct LobbyOptions {
     int teamSize = 2;                    // players of a full ranked team room
     std::string teamScene = "Tutorial";  // the scene of the ranked team level (a bounty level)
     std::string freeForAllScene = "Tutorial";
+    // Logins and registrations the game server takes from one address in its window: every client
+    // of the harness comes from the same one.
+    std::size_t attemptsPerSource = 10;
+    int teamLimitTime = 300;  // seconds of the ranked team level's clock
 };
 
 class LobbyClients {
@@ -117,6 +121,7 @@ public:
         tumbleroo::server::GameServerSettings settings;
         settings.tokenSecret = std::string(40, 's');
         settings.seed = 7;
+        settings.attemptsPerSource = options.attemptsPerSource;
         mGame = std::make_unique<tumbleroo::server::GameServer>(
             std::move(tables), seed, settings, [] { return std::int64_t{1700000000}; },
             [](engine::net::LogLevel, std::string_view) {});
@@ -363,7 +368,7 @@ private:
         };
         game::LevelSetup team = menu(kTeamLevel, 5, options.teamScene.c_str());
         team.MaxPlayer = options.teamSize;
-        team.LimitTime = 300;
+        team.LimitTime = options.teamLimitTime;
         team.RevivalTime = 5;
         team.WinReward = {{1, 1, 200}};
         team.LoseReward = {{1, 1, 50}};

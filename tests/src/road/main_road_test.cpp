@@ -1,0 +1,173 @@
+// [road] The main road of the game as players play it, by tapping through the windows of client
+// worlds in one process against the realtime service and the game server of tumbleroo-server:
+// fresh accounts register and log in, pick a hero, meet in one match that starts on every client,
+// a hero dies and revives, and the match ends by its clock with one result on both; in a free-for-all of
+// four, a player whose game died mid-match comes back into it through the reconnection window while the
+// others play on. A failure names the step of the road that did not happen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/src/ui/lobby/LobbyClients.h"
+
+#include "src/combat/ECombatResult.h"
+#include "src/net/PlayerDataManager.h"
+#include "src/records/UserAttrib.h"
+#include "src/ui/battle/FightMainWnd.h"
+#include "src/ui/battle/FightReviveWnd.h"
+#include "src/ui/battle/FightTeamBountyWnd.h"
+#include "src/ui/lobby/ReconnectionWnd.h"
+#include "tests/src/modes/BattleRoom.h"
+
+namespace {
+
+using namespace tumbleroo::test;
+
+constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
+constexpr int kSecondHeroRole = 1003;
+constexpr int kLethal = 1000000;
+constexpr int kLimitTime = 30;  // seconds of a team match: the road plays one to its end
+
+std::string Step(const char* name) {
+    return std::string("the road stopped at: ") + name;
+}
+
+int Role(engine::World& world) {
+    return LobbyClients::In(world, [] {
+        auto attrib = game::PlayerDataManager::Instance().UserAttrib();
+        return attrib ? attrib->Role : 0;
+    });
+}
+
+std::string RoomOf(engine::World& world) {
+    const auto* room = LobbyClients::Client(world).CurrentRoom();
+    return room ? room->name : std::string();
+}
+
+bool EverySees(const std::vector<engine::World*>& worlds, std::size_t units) {
+    for (engine::World* world : worlds)
+        if (Seen(*world).all.size() != units) return false;
+    return true;
+}
+
+// The copy of world's own hero in the other client's world.
+game::Unit* CopyOf(engine::World& owner, engine::World& other) {
+    const int32_t id = LobbyClients::In(owner, [&] {
+        return Seen(owner).local->UnitInfo()->gameObject().GetComponent<engine::NetworkView>()->viewID();
+    });
+    for (game::Unit* unit : Seen(other).all)
+        if (unit->UnitInfo()->gameObject().GetComponent<engine::NetworkView>()->viewID() == id) return unit;
+    return nullptr;
+}
+
+TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfATeamMatch) {
+    LobbyClients c({.teamScene = "Battle_Bounty_01", .teamLimitTime = kLimitTime});
+    const std::vector<std::string> names = {"red", "blue"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(c.Register(c.Launch(name), name, name + "-secret"))
+            << Step("registration") << " of " << name;
+
+    std::vector<engine::World*> players;
+    for (const std::string& name : names) {
+        c.Kill(name);
+        engine::World& world = c.Launch(name);
+        ASSERT_TRUE(c.LogInRemembered(world) && c.RunUntil([&] {
+            return LobbyClients::Loaded(world, kLobby) && LobbyClients::Open<game::InGameMainWnd>(world);
+        })) << Step("login")
+            << " of " << name;
+        players.push_back(&world);
+    }
+    engine::World& red = *players[0];
+    engine::World& blue = *players[1];
+
+    for (engine::World* world : players) {
+        ASSERT_TRUE(c.Click(*world, "InGameMainWnd/Root/ButtonOnlineTeam") &&
+                    c.ChooseHero(*world, kSecondHero))
+            << Step("hero choice");
+        ASSERT_TRUE(c.RunUntil([&] { return Role(*world) == kSecondHeroRole; })) << Step("hero choice");
+        ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::MatchWnd>(*world); }))
+            << Step("matchmaking");
+    }
+    ASSERT_TRUE(c.RunUntil([&] { return !RoomOf(red).empty() && RoomOf(red) == RoomOf(blue); }))
+        << Step("matchmaking into one team room");
+
+    ASSERT_TRUE(c.RunUntil([&] {
+        return LobbyClients::Loaded(red, kTeamLevel) && LobbyClients::Loaded(blue, kTeamLevel) &&
+               EverySees(players, 2);
+    })) << Step("the start on both");
+    for (engine::World* world : players) {
+        EXPECT_TRUE(LobbyClients::Open<game::FightMainWnd>(*world)) << Step("the start on both: the HUD");
+        ASSERT_TRUE(Seen(*world).local) << Step("the start on both: the local hero");
+    }
+
+    c.RunSeconds(2);  // the heroes set up on both clients
+    // Blue's hit, decided on blue's client as its hit volumes do, is more than any hero's health.
+    ASSERT_TRUE(CopyOf(red, blue)) << Step("the start on both: red's hero on blue's client");
+    LobbyClients::In(blue, [&] {
+        game::Unit* target = CopyOf(red, blue);
+        target->Hurt(Seen(blue).local.get(), target->GetAttrib(game::EPA::HP_CURRENT),
+                     game::ECombatResult::NORMAL);
+        return 0;
+    });
+    ASSERT_TRUE(c.RunUntil([&] { return Seen(red).local->Dead(); }, 5)) << Step("a death");
+    c.RunSeconds(1);
+    EXPECT_TRUE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("a death: the revive countdown");
+    EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(blue))
+        << Step("a death: no countdown for the living");
+    ASSERT_TRUE(c.RunUntil([&] { return !Seen(red).local->Dead(); }, 10)) << Step("the revive");
+    EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("the revive: the countdown closed");
+
+    // The bounty mode ends when its clock runs out, on both clients at once; the heroes are on
+    // opposite teams, so one window tells a win and the other a loss.
+    auto result = [](engine::World& world) {
+        return LobbyClients::In(world, [] { return game::Window<game::FightTeamBountyWnd>::Instance(); });
+    };
+    ASSERT_TRUE(c.RunUntil([&] { return result(red) || result(blue); }, kLimitTime + 5))
+        << Step("the end by the mode's clock");
+    c.RunSeconds(0.2);
+    ASSERT_TRUE(result(red) && result(blue)) << Step("the end on both at once");
+    EXPECT_NE(result(red)->IsWin(), result(blue)->IsWin()) << Step("the same result on both");
+}
+
+TEST(MainRoad, FourPlayersInAFreeForAllAndOneComesBackAfterItsGameDied) {
+    // Four registrations and eight logins from the one address of the harness.
+    LobbyClients c({.freeForAllScene = "Battle_Turbulence_01", .attemptsPerSource = 20});
+    const std::vector<std::string> names = {"ann", "bob", "cat", "dan"};
+    std::vector<engine::World*> players;
+    for (const std::string& name : names) {
+        players.push_back(c.NewPlayerInLobby(name));
+        ASSERT_TRUE(players.back()) << Step("registration and login") << " of " << name;
+    }
+    for (std::size_t i = 0; i < players.size(); ++i)
+        ASSERT_TRUE(c.StartFreeForAll(*players[i], kSecondHero))
+            << Step("hero choice and the start") << " of " << names[i];
+    const std::string room = RoomOf(*players[0]);
+    for (engine::World* world : players) ASSERT_EQ(RoomOf(*world), room) << Step("one free-for-all room");
+    ASSERT_TRUE(c.RunUntil([&] { return EverySees(players, 4); })) << Step("every hero on every client");
+
+    c.Kill("dan");
+    players.pop_back();
+    ASSERT_TRUE(c.RunUntil([&] {
+        return LobbyClients::Client(*players[0]).CurrentRoom()->PlayerCount() == 3 && EverySees(players, 3);
+    })) << Step("the others play on without the dead game");
+    const int clock = LevelTime(*players[0]);
+    c.RunSeconds(2);
+    for (engine::World* world : players) {
+        EXPECT_EQ(RoomOf(*world), room) << Step("the others play on without the dead game");
+        EXPECT_GT(LevelTime(*world), clock) << Step("the others play on: the match clock runs");
+    }
+
+    engine::World& back = c.Launch("dan");
+    ASSERT_TRUE(c.LogInRemembered(back)) << Step("the login after the restart");
+    ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::ReconnectionWnd>(back); }))
+        << Step("the reconnection window");
+    ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Loaded(back, kFreeForAllLevel); }))
+        << Step("the rejoin through reconnection");
+    EXPECT_EQ(RoomOf(back), room) << Step("the rejoin: the same room");
+    players.push_back(&back);
+    ASSERT_TRUE(c.RunUntil([&] { return EverySees(players, 4); }))
+        << Step("the rejoin: its hero on every client");
+}
+
+}  // namespace
