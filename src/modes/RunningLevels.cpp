@@ -11,6 +11,7 @@
 #include "src/modes/OnlineTurbulenceLevel.h"
 #include "src/ui/battle/MatchHooks.h"
 #include "src/ui/battle/Scoreboard.h"
+#include "src/units/LocalPlayerHooks.h"
 
 namespace game {
 namespace {
@@ -56,7 +57,17 @@ EMatchMode MatchMode() {
     return EMatchMode::Other;
 }
 
+// How the local hero scores: the team modes by their own kind first.
+EBattleMode BattleMode() {
+    if (OnlineTurbulenceLevel::Instance()) return EBattleMode::Turbulence;
+    if (OnlineTeamBountyLevel::Instance()) return EBattleMode::TeamBounty;
+    if (OnlineTeamCrystalLevel::Instance()) return EBattleMode::TeamCrystal;
+    if (OnlineTeamLevel::Instance()) return EBattleMode::Team;
+    return EBattleMode::None;
+}
+
 const bool kRunning = LevelHooks::Running().Fill(RunningLevel);
+const bool kBattleMode = LocalPlayerHooks::Mode().Fill(BattleMode);
 const bool kTeamSums = Scoreboard::TeamSumMode().Fill(TeamSumMode);
 const bool kMatchMode = MatchHooks::Mode().Fill(MatchMode);
 

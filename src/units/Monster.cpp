@@ -160,7 +160,7 @@ void Monster::Hurt(Unit* attacker, int damage, ECombatResult result) {
     if (!attacker || !attacker->IsMine()) return;
     engine::NetworkView* view = attacker->NetworkView();
     Send(NetworkView(), "RPCHurt", engine::net::RpcTarget::All,
-         {engine::Variant(view ? view->ownerActorNr() : 0), engine::Variant(static_cast<int>(result)),
+         {engine::Variant(view ? view->viewID() : 0), engine::Variant(static_cast<int>(result)),
           engine::Variant(damage)});
 }
 

@@ -70,6 +70,9 @@ public:
     static constexpr const char* kWeaponIDKey = "WeaponID";  // int: the ItemBase id of the weapon in hand
 
 protected:
+    // The nickname of the room member who owns the hero's view; empty without one.
+    std::string OwnerNickname() const;
+
     std::shared_ptr<game::PlayerData> mPlayerData;
     ObscuredPlayerAttrib mMainAttrib;
     ObscuredPlayerAttrib mSkillAttrib;
@@ -88,8 +91,6 @@ private:
     // back in the pool) when the row's model has no weapon component.
     WeaponBase* TakeWeapon(const ItemBase& row);
     engine::Transform* WeaponSlot(std::size_t index) const;
-    // The nickname of the room member who owns the hero's view; empty without one.
-    std::string OwnerNickname() const;
     // The weapon, ownership, account record, level, skills and weapon in hand the room holds.
     void SetUpFromRoom();
     engine::Task<> SetUpPet();

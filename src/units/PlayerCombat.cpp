@@ -30,19 +30,21 @@ void Player::Hurt(Unit* attacker, int damage, ECombatResult result) {
     engine::NetworkView* attackerView = attacker->NetworkView();
     engine::NetworkView* view = NetworkView();
     if (!view) return;
-    const int ownerId = attackerView ? attackerView->ownerActorNr() : 0;
+    // The attacker by its view: a monster's owner is the room (or the master), not a player.
+    const int attackerId = attackerView ? attackerView->viewID() : 0;
     if (attackerInfo && attackerInfo->UnitType == EUnitType::MONSTER) {
         // A monster is the master's: the hit counts once, from the hero's own client.
         if (!IsMine()) return;
-        const int id = attacker->UnitID() == kAirRaidUnitID ? -1 : ownerId;
+        const int id = attacker->UnitID() == kAirRaidUnitID ? -1 : attackerId;
         view->RPC("RPCHurt", engine::net::RpcTarget::All,
                   {engine::Variant(id), engine::Variant(static_cast<int>(result)), engine::Variant(damage)});
         return;
     }
     if (!attacker->IsMine()) return;
     InfoPopup(PopupOf(result), damage);
-    view->RPC("RPCHurt", engine::net::RpcTarget::Others,
-              {engine::Variant(ownerId), engine::Variant(static_cast<int>(result)), engine::Variant(damage)});
+    view->RPC(
+        "RPCHurt", engine::net::RpcTarget::Others,
+        {engine::Variant(attackerId), engine::Variant(static_cast<int>(result)), engine::Variant(damage)});
 }
 
 void Player::OnDead() {

@@ -186,23 +186,24 @@ void Unit::Hurt(Unit* attacker, int damage, ECombatResult) {
         ->SetId(mTweenIDRimColor);
 }
 
-void Unit::CheckAttacker(int id) {
+void Unit::CheckAttacker(int viewId) {
     if (mDead) return;
-    if (id <= 0) {
+    if (viewId <= 0) {
         mAttackerUnit = nullptr;
         IsBombing = true;
         return;
     }
     if (mAttackerUnit) {
         engine::NetworkView* view = mAttackerUnit->NetworkView();
-        // An attacker whose object is gone has no owner left to compare: it stays the attacker.
-        if (view && view->ownerActorNr() != id) mAssistsUnit = mAttackerUnit;
+        // An attacker whose object is gone has no view left to compare: it is not kept as the assister.
+        if (view && view->viewID() != viewId) mAssistsUnit = mAttackerUnit;
     }
     mAttackerUnit = nullptr;
     IsBombing = false;
+    // By the view, not its owner: room objects (the monsters) are all owned by the room or the master.
     for (const auto& unit : UnitManager::Instance().UnitInfos()) {
         engine::NetworkView* view = unit->NetworkView();
-        if (view && view->ownerActorNr() == id) {
+        if (view && view->viewID() == viewId) {
             mAttackerUnit = unit;
             break;
         }

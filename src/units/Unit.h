@@ -79,8 +79,9 @@ public:
     int GetAttrib(EPA idx) override;
     // The hit feedback, on the attacker's client only.
     virtual void Hurt(Unit* attacker, int damage, ECombatResult result);
-    // Records the attacker (by its view's owner id) and the assister, on the client that owns this unit.
-    virtual void CheckAttacker(int id);
+    // Records the attacker (the unit of that view id; 0 or below: the air raid) and the assister, on
+    // the client that owns this unit.
+    virtual void CheckAttacker(int viewId);
     virtual void SetCurHP(int value);
     void AddHP(int value) override;
     virtual void AddExp(int value);

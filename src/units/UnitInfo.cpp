@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "src/units/EquipWeaponSlot.h"
+#include "src/units/LocalPlayer.h"
 #include "src/units/Monster.h"
 #include "src/units/Pet.h"
 #include "src/units/Player.h"
@@ -54,8 +55,11 @@ std::shared_ptr<Unit> UnitInfo::MakeUnit() {
             // Ownership is known before Awake, so a hero's template becomes the remote hero on
             // every client but its owner's.
             auto* view = GetComponent<engine::NetworkView>();
-            if (view && !view->isMine()) UnitType = EUnitType::OTHER_PLAYER;
-            return std::make_shared<game::Player>(*this);
+            if (view && !view->isMine()) {
+                UnitType = EUnitType::OTHER_PLAYER;
+                return std::make_shared<game::Player>(*this);
+            }
+            return std::make_shared<game::LocalPlayer>(*this);
         }
         case EUnitType::OTHER_PLAYER:
             return std::make_shared<game::Player>(*this);

@@ -57,6 +57,7 @@ protected:
         unit.MainWeapon(weapon);
         unit.IsVisible = true;
         EXPECT_TRUE(StatusOf(hero).ChangeActionGroup(2));
+        Frame();  // the local hero's first placement, with its revive protection
         made.clear();
         return hero;
     }
@@ -114,6 +115,7 @@ TEST_F(ActionEventsTest, NoMuzzleEffectsForAUnitOutOfViewOrWithoutAWeapon) {
     engine::GameObject& unarmed = Make("Hero_1002");
     UnitOf(unarmed).IsVisible = true;
     ASSERT_TRUE(StatusOf(unarmed).ChangeActionGroup(2));
+    Frame();
     made.clear();
     FireShot(unarmed);
     EXPECT_EQ(made, (std::map<std::string, int>{{"Audio_Shot_5002", 1}}));

@@ -25,7 +25,13 @@ protected:
     void SetUp() override {
         Mount();
         rig = &Make("Core/CameraRig");
-        hero = &Make("Hero_1001", {4, 0, 2});
+        // A base unit as the local hero: the real one moves the camera by its vision.
+        hero = &Make("Hero_1001", {4, 0, 2}, [](engine::GameObject& object) {
+            auto* info = object.GetComponent<game::UnitInfo>();
+            info->UnitType = static_cast<game::EUnitType>(-1);
+            info->Unit = std::make_shared<game::Unit>(*info);
+        });
+        game::UnitManager::Instance().LocalPlayer(UnitOf(*hero).shared_from_this());
         hero->GetComponent<engine::Rigidbody>()->useGravity(false);
     }
     CameraControl& Rig() { return *CameraControl::Instance(); }

@@ -213,7 +213,8 @@ TEST_F(HeroesInARoom, GrassHidesAnEnemyThatWasNotSeenAndShowsTeamMatesThrough) {
             Player& own = HeroOf(c.viewer, c.viewer == 0 ? a : b);
             if (&own != &hero)
                 own.UnitInfo()->UnitCamp = c.teamMate ? hero.UnitInfo()->UnitCamp : game::EUnitCamp::ENEMY;
-            hero.RepeatingUpdate();
+            // The look alone: the own hero, a LocalPlayer, would decide its grass flags first.
+            hero.Player::RepeatingUpdate();
             engine::GameObject& shadow = hero.SceneObject()->transform().Find("Shadow")->gameObject();
             EXPECT_EQ(shadow.activeSelf(), c.look != kHidden);
             engine::GameObject& skin = hero.SceneObject()->transform().Find("Skin_6001")->gameObject();

@@ -1,6 +1,6 @@
 // Heroes made over the realtime service: the same template is this client's hero where it owns
 // the view and a remote hero elsewhere, and the owner records who hurt its hero by the attacker's
-// view owner.
+// view.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -41,8 +41,8 @@ TEST_F(UnitsInARoom, AHeroIsTheLocalPlayerOnlyWhereItsViewIsOwned) {
 TEST_F(UnitsInARoom, TheOwnerRecordsTheAttackerAndTheAssister) {
     ASSERT_TRUE(cluster.AllInRoom("r"));
     const int32_t mine = MakeHero(1, "Hero_1001");
-    const int32_t second = MakeHero(2, "Hero_1002");  // actor 3
-    const int32_t third = MakeHero(0, "Hero_1003");   // actor 1
+    const int32_t second = MakeHero(2, "Hero_1002");
+    const int32_t third = MakeHero(0, "Hero_1003");
     cluster.In(1, [&] {
         game::Unit& hurt = UnitOf(1, mine);
         game::Unit* b = &UnitOf(1, second);
@@ -53,11 +53,12 @@ TEST_F(UnitsInARoom, TheOwnerRecordsTheAttackerAndTheAssister) {
             bool bombing;
         };
         const Step steps[] = {
-            {3, b, nullptr, false},  // the first attacker
-            {3, b, nullptr, false},  // the same again keeps no assister
-            {1, c, b, false},        // another one: the previous becomes the assister
-            {-1, nullptr, b, true},  // the air raid: no attacker, the assister stays
-            {9, nullptr, b, false},  // an owner no registered unit has
+            {second, b, nullptr, false},  // the first attacker
+            {second, b, nullptr, false},  // the same again keeps no assister
+            {third, c, b, false},         // another one: the previous becomes the assister
+            {-1, nullptr, b, true},       // the air raid: no attacker, the assister stays
+            {3, nullptr, b, false},       // an actor number is no view: nobody
+            {999999, nullptr, b, false},  // a view no registered unit has
         };
         for (const Step& s : steps) {
             hurt.CheckAttacker(s.id);

@@ -72,7 +72,11 @@ TEST_F(UnitRegistry, UnitsRegisterByCampAsTheirObjectsComeAndGo) {
 }
 
 TEST_F(UnitRegistry, DeathAndReviveOfAUnit) {
-    engine::GameObject& hero = Make("Hero_1002");
+    engine::GameObject& hero = Make("Hero_1002", {}, [](engine::GameObject& object) {
+        auto* info = object.GetComponent<game::UnitInfo>();
+        info->UnitType = static_cast<game::EUnitType>(-1);  // the base unit, whatever the template says
+        info->Unit = std::make_shared<game::Unit>(*info);
+    });
     game::Unit& unit = UnitOf(hero);
     EXPECT_FALSE(unit.Dead());
     unit.OnDead();

@@ -16,6 +16,9 @@
 #include "src/ui/battle/FightTeamBountyWnd.h"
 #include "src/ui/framework/ErrorWnd.h"
 #include "src/ui/lobby/UserInfoWnd.h"
+#include "src/units/Unit.h"
+#include "src/units/UnitInfo.h"
+#include "src/units/UnitManager.h"
 
 namespace {
 
@@ -29,7 +32,26 @@ std::string At(const std::string& path) {
 }
 
 // The row the player's client publishes in the room, named after its account.
+// The player's hero stops publishing its own row once a second.
+void Silence(engine::World& world) {
+    LobbyClients::In(world, [] {
+        if (const auto& hero = game::UnitManager::Instance().LocalPlayer())
+            if (game::UnitInfo* info = hero->UnitInfo()) info->CancelInvoke("RepeatingSecond");
+    });
+}
+
+// The hero stops publishing, and the row it may have published already is taken back.
+void Unpublish(engine::World& world) {
+    Silence(world);
+    LobbyClients::In(world, [&] {
+        auto& client = LobbyClients::Client(world);
+        return client.SetRoomProperties({{client.Nickname() + "Rank", engine::net::Value()}});
+    });
+}
+
+// The row stands for what the player's hero would publish.
 void Publish(engine::World& world, game::RankData row) {
+    Silence(world);
     LobbyClients::In(world, [&] {
         auto& client = LobbyClients::Client(world);
         row.Account = row.Name = client.Nickname();
@@ -219,7 +241,10 @@ TEST(MatchResult, AReportThatCannotBeMadeOrIsRefusedStillLeadsBackToTheLobby) {
         engine::World& solo = *soloPlayer;
         ASSERT_TRUE(c.StartTeamMatch(solo, kSecondHero)) << k.What;
         ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Loaded(solo, kTeamLevel); })) << k.What;
-        if (k.Publishes) Publish(solo, Score(5, 1, 1, "Avatar_1"));
+        if (k.Publishes)
+            Publish(solo, Score(5, 1, 1, "Avatar_1"));
+        else
+            Unpublish(solo);
         c.RunSeconds(0.2);
         EndMatchIn(solo, true);
         ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::ErrorWnd>(solo); }, 20)) << k.What;
