@@ -31,9 +31,10 @@ using namespace tumbleroo::test;
 constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
 constexpr int kSecondHeroRole = 1003;
 constexpr int kLethal = 1000000;
-constexpr int kPickedSkill = 3014;  // a supply drop: a tap skill of the level-up picks
-constexpr int kRollCost = 50;       // the strength a roll takes
-constexpr int kLimitTime = 30;      // seconds of a team match: the road plays one to its end
+constexpr int kPickedSkill = 3014;             // a supply drop: a tap skill of the level-up picks
+constexpr int kRollCost = 50;                  // the strength a roll takes
+constexpr int kWinGold = 100, kLossGold = 50;  // what the game server pays for a team match
+constexpr int kLimitTime = 30;                 // seconds of a team match: the road plays one to its end
 
 std::string Step(const char* name) {
     return std::string("the road stopped at: ") + name;
@@ -65,6 +66,10 @@ game::Unit* CopyOf(engine::World& owner, engine::World& other) {
     for (game::Unit* unit : Seen(other).all)
         if (unit->UnitInfo()->gameObject().GetComponent<engine::NetworkView>()->viewID() == id) return unit;
     return nullptr;
+}
+
+int ServerGold(const LobbyClients& c, const std::string& account) {
+    return c.ServerAccount(account)->Data->Attrib->Gold;
 }
 
 game::LocalPlayer& Hero(engine::World& world) {
@@ -178,6 +183,9 @@ TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfAT
         return 0;
     });
     ASSERT_TRUE(c.RunUntil([&] { return Seen(red).local->Dead(); }, 5)) << Step("a death");
+    EXPECT_TRUE(
+        c.RunUntil([&] { return LobbyClients::In(blue, [&] { return CopyOf(red, blue)->Dead(); }); }, 2))
+        << Step("a death: the dead hero seen dead on the other client");
     c.RunSeconds(1);
     EXPECT_TRUE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("a death: the revive countdown");
     EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(blue))
@@ -195,6 +203,35 @@ TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfAT
     c.RunSeconds(0.2);
     ASSERT_TRUE(result(red) && result(blue)) << Step("the end on both at once");
     EXPECT_NE(result(red)->IsWin(), result(blue)->IsWin()) << Step("the same result on both");
+
+    // Each report reaches the game server once and counts: one battle, the gold of its result.
+    std::vector<int> goldBefore;
+    for (const std::string& name : names) goldBefore.push_back(ServerGold(c, name));
+    const std::vector<bool> won = {result(red)->IsWin(), result(blue)->IsWin()};
+    ASSERT_TRUE(
+        c.RunUntil([&] { return c.ServerAccount("red")->Battles && c.ServerAccount("blue")->Battles; }, 10))
+        << Step("the reports reaching the game server");
+    c.RunSeconds(2);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(c.ServerAccount(names[i])->Battles, 1)
+            << Step("one report per player") << " of " << names[i];
+        EXPECT_EQ(ServerGold(c, names[i]), goldBefore[i] + (won[i] ? kWinGold : kLossGold))
+            << Step("the reward on the server") << " of " << names[i];
+    }
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        engine::World& world = *players[i];
+        ASSERT_TRUE(c.Click(world, "ButtonConfirm") && c.RunUntil([&] {
+            return LobbyClients::Active(world, "ButtonClose");
+        }) && c.Click(world, "ButtonClose"))
+            << Step("the way back from the result") << " of " << names[i];
+        ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Loaded(world, kLobby); }))
+            << Step("back in the lobby") << " of " << names[i];
+        EXPECT_EQ(
+            LobbyClients::In(world, [] { return game::PlayerDataManager::Instance().UserAttrib()->Gold; }),
+            ServerGold(c, names[i]))
+            << Step("the reward in the cache") << " of " << names[i];
+    }
 }
 
 TEST(MainRoad, FourPlayersInAFreeForAllAndOneComesBackAfterItsGameDied) {

@@ -340,6 +340,10 @@ public:
 
     ::tumbleroo::server::realtime::RealtimeServer& Realtime() { return *mRealtime; }
     std::uint64_t NowMs() const { return mNowMs; }
+    // The game server's record of an account; none when it has no such account.
+    const tumbleroo::server::Account* ServerAccount(const std::string& name) const {
+        return mGame->Find(name);
+    }
 
 private:
     static constexpr int kFrameMs = 20;
