@@ -27,9 +27,16 @@ float Axis(Vector3 v, int axis) {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
-ColliderRecord::Key KeyOf(const Collider& c) {
-    return {c.shape(),      c.ShapeParameters(), c.center(),   c.transform().lossyScale(),
+ColliderRecord::Key KeyOf(const Collider& c, Vector3 lossyScale) {
+    return {c.shape(),      c.ShapeParameters(), c.center(),   lossyScale,
             c.bounciness(), c.friction(),        c.revision(), c.isTrigger()};
+}
+
+// World pose of a collider's shape: the transform's pose with the scaled centre turned into it.
+void WorldPose(const Collider& c, Vector3 lossyScale, Vector3& position, Quaternion& rotation) {
+    const Transform& t = c.transform();
+    rotation = t.rotation();
+    position = t.position() + rotation * Vector3::Scale(c.center(), lossyScale);
 }
 
 btTransform BodyPose(const Rigidbody& rb) {
@@ -38,17 +45,21 @@ btTransform BodyPose(const Rigidbody& rb) {
 
 // Pose of a collider in its body's space. On the body's own object it is the scaled centre exactly,
 // not a round trip through world space that differs in the last bits as the body turns.
-btTransform LocalPose(const Collider& c, const Rigidbody& rb) {
+btTransform LocalPose(const Collider& c, const Rigidbody& rb, Vector3 lossyScale) {
     if (&c.gameObject() == &rb.gameObject())
-        return btTransform(btQuaternion::getIdentity(),
-                           ToBt(Vector3::Scale(c.center(), c.transform().lossyScale())));
-    return BodyPose(rb).inverse() * ColliderPose(c);
+        return btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(c.center(), lossyScale)));
+    Vector3 position;
+    Quaternion rotation;
+    WorldPose(c, lossyScale, position, rotation);
+    return BodyPose(rb).inverse() * btTransform(ToBt(rotation), ToBt(position));
 }
 
 // Whether a child's pose moved beyond the rounding of the world-space round trip.
 bool Moved(const btTransform& a, const btTransform& b) {
     constexpr btScalar kSlop = 1e-5f;
-    return (a.getOrigin() - b.getOrigin()).length2() > kSlop * kSlop ||
+    if ((a.getOrigin() - b.getOrigin()).length2() > kSlop * kSlop) return true;
+    // The common case, an unturned child, needs no quaternions out of the matrices.
+    return !(a.getBasis() == b.getBasis()) &&
            btFabs(btFabs(a.getRotation().dot(b.getRotation())) - 1) > kSlop;
 }
 
@@ -108,13 +119,6 @@ GameObject& BodyRecord::Object() const {
 }
 btTransform BodyRecord::ShapePose(const btTransform& objectPose) const {
     return direct ? objectPose * offset : objectPose;
-}
-
-btTransform ColliderPose(const Collider& c) {
-    const Transform& t = c.transform();
-    Quaternion rotation = t.rotation();
-    Vector3 position = t.position() + rotation * Vector3::Scale(c.center(), t.lossyScale());
-    return btTransform(ToBt(rotation), ToBt(position));
 }
 
 std::unique_ptr<btCollisionShape> BuildShape(ColliderRecord& record, Vector3 lossyScale) {
@@ -204,17 +208,18 @@ void PhysicsWorld::Impl::SyncColliders() {
         }
         BodyRecord* owner = AttachedBody(record);
         if (owner && !owner->simulated) owner = nullptr;
-        ColliderRecord::Key key = KeyOf(c);
+        Vector3 lossyScale = c.transform().lossyScale();
+        ColliderRecord::Key key = KeyOf(c, lossyScale);
         BodyRecord* compound = owner && !key.trigger && key.shape != ColliderShape::Mesh ? owner : nullptr;
         if (!record.simulated || record.built != key || record.body != compound || record.owner != owner) {
             // A trigger switch is a new collider as far as contacts go.
             if (record.simulated && record.built && record.built->trigger != key.trigger) DropContactsOf(c);
             RebuildCollider(record, compound, owner, key);
         } else if (record.object) {
-            PushStandalonePose(record);
+            PushStandalonePose(record, lossyScale);
         } else if (record.body && record.body->body && !record.body->dirty) {
             // A child collider may move relative to its body (an animated child object).
-            btTransform local = LocalPose(c, *record.body->rigidbody);
+            btTransform local = LocalPose(c, *record.body->rigidbody, lossyScale);
             if (record.body->direct) {
                 if (Moved(record.body->offset, local)) record.body->dirty = true;
                 continue;
@@ -271,17 +276,19 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* com
     object.setActivationState(ISLAND_SLEEPING);
     object.setRestitution(key.bounciness);
     object.setFriction(key.friction);
-    record.pushed = ColliderPose(*record.collider);
-    object.setWorldTransform(record.pushed);
+    WorldPose(*record.collider, key.scale, record.pushedPosition, record.pushedRotation);
+    object.setWorldTransform(btTransform(ToBt(record.pushedRotation), ToBt(record.pushedPosition)));
     world->addCollisionObject(&object);
 }
 
-void PhysicsWorld::Impl::PushStandalonePose(ColliderRecord& record) {
-    btTransform pose = ColliderPose(*record.collider);
-    if (pose.getOrigin() == record.pushed.getOrigin() && pose.getRotation() == record.pushed.getRotation())
-        return;
-    record.pushed = pose;
-    record.object->setWorldTransform(pose);
+void PhysicsWorld::Impl::PushStandalonePose(ColliderRecord& record, Vector3 lossyScale) {
+    Vector3 position;
+    Quaternion rotation;
+    WorldPose(*record.collider, lossyScale, position, rotation);
+    if (position == record.pushedPosition && rotation == record.pushedRotation) return;
+    record.pushedPosition = position;
+    record.pushedRotation = rotation;
+    record.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
     world->updateSingleAabb(record.object.get());
 }
 
@@ -311,7 +318,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
     record.compound = std::make_unique<btCompoundShape>(true, int(record.children.size()));
     for (size_t i = 0; i < record.children.size(); ++i) {
         record.children[i]->childIndex = int(i);
-        record.compound->addChildShape(LocalPose(*record.children[i]->collider, rb),
+        const Collider& child = *record.children[i]->collider;
+        record.compound->addChildShape(LocalPose(child, rb, child.transform().lossyScale()),
                                        record.children[i]->shape.get());
     }
     if (record.children.size() == 1) {

@@ -87,7 +87,10 @@ struct ColliderRecord {
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionObject> object;  // standalone object, when not a compound child
-    btTransform pushed;                         // last pose given to the standalone object
+    // Last pose given to the standalone object, as the transform gave it: an unmoved collider is
+    // told by comparing these, before any Bullet transform is built.
+    Vector3 pushedPosition;
+    Quaternion pushedRotation;
     // attachedRigidbody() as last looked up: still right while no body came or went and the
     // collider's object has the same ancestors.
     BodyRecord* attachedRecord = nullptr;
@@ -216,14 +219,12 @@ private:
                          const ColliderRecord::Key& key);
     void Detach(BodyRecord& record);
     void RebuildBody(BodyRecord& record);
-    void PushStandalonePose(ColliderRecord& record);
+    void PushStandalonePose(ColliderRecord& record, Vector3 lossyScale);
     void AddTriggerTouches(ColliderRecord& a, const btTransform& poseA, const btCollisionObject& objectB,
                            float breaking);
     void ApplyInput(BodyRecord& record, float dt);
 };
 
-// Pose of a collider's shape in world space (transform plus scaled centre), and its scale.
-btTransform ColliderPose(const Collider& c);
 // The collider's shape with the object's scale baked in; none when the data cannot make one.
 std::unique_ptr<btCollisionShape> BuildShape(ColliderRecord& record, Vector3 scale);
 

@@ -123,11 +123,11 @@ struct Out {
             P = PutVarint(P, v);
             return;
         }
-        // Four to eight bytes: seven bits to a byte, the continuation bit on all but the last.
-        std::uint64_t spread = (v & 0x7Fu) | ((v << 1) & 0x7F00u) | ((v << 2) & 0x7F0000u) |
-                               ((v << 3) & 0x7F000000u) | ((v << 4) & 0x7F00000000u) |
-                               ((v << 5) & 0x7F0000000000u) | ((v << 6) & 0x7F000000000000u) |
-                               ((v << 7) & 0x7F00000000000000u);
+        // Four to eight bytes: seven bits to a byte, the continuation bit on all but the last. The
+        // 56 bits are halved into 32-bit lanes, those into 16-bit lanes, those into bytes.
+        std::uint64_t spread = (v & 0xFFFFFFFu) | ((v & 0xFFFFFFF0000000u) << 4);
+        spread = (spread & 0x00003FFF00003FFFu) | ((spread & 0x0FFFC0000FFFC000u) << 2);
+        spread = (spread & 0x007F007F007F007Fu) | ((spread & 0x3F803F803F803F80u) << 1);
         std::size_t length = VarintSize(v);
         Word(spread | (0x8080808080808080u >> (8 * (9 - length))), length);
     }
@@ -417,6 +417,30 @@ std::size_t SizeField(const T& obj, SizeCache& sizes) {
     }
 }
 
+// Elements of a repeated 32-bit field with a one-byte tag, five bytes each. Eight of them are
+// forty bytes: five whole words built in registers, so each byte is stored once.
+template <class E>
+void WriteFixed32Run(Out& out, std::uint64_t tag, const E* e, std::size_t n) {
+    auto bits = [e](std::size_t k) {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(static_cast<float>(e[k]))};
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t f0 = bits(i), f1 = bits(i + 1), f2 = bits(i + 2), f3 = bits(i + 3),
+                            f4 = bits(i + 4), f5 = bits(i + 5), f6 = bits(i + 6), f7 = bits(i + 7);
+        const std::uint64_t words[5] = {
+            tag | f0 << 8 | tag << 40 | f1 << 48,
+            f1 >> 16 | tag << 16 | f2 << 24 | tag << 56,
+            f3 | tag << 32 | f4 << 40,
+            f4 >> 24 | tag << 8 | f5 << 16 | tag << 48 | f6 << 56,
+            f6 >> 8 | tag << 24 | f7 << 32,
+        };
+        std::memcpy(out.P, words, sizeof words);
+        out.P += sizeof words;
+    }
+    for (; i < n; ++i) out.Word(tag | bits(i) << 8, 5);
+}
+
 template <class T, std::size_t I>
 void WriteField(Out& out, const T& obj) {
     using A = FieldAt<T, I>;
@@ -438,11 +462,7 @@ void WriteField(Out& out, const T& obj) {
         if constexpr (ShapeOf<E>() == Shape::Scalar) {
             constexpr WireType wire = ScalarWire<E, K>();
             if constexpr (wire == kFixed32 && kTag<No, wire>.Size == 1) {
-                // Tag and value in one word.
-                const std::uint64_t tag = static_cast<unsigned char>(kTag<No, wire>.Bytes[0]);
-                for (const E& e : m)
-                    out.Word(tag | (std::uint64_t{std::bit_cast<std::uint32_t>(static_cast<float>(e))} << 8),
-                             5);
+                WriteFixed32Run(out, static_cast<unsigned char>(kTag<No, wire>.Bytes[0]), m.data(), m.size());
             } else {
                 for (const E& e : m) {
                     out.Tag<No, wire>();

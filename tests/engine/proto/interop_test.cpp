@@ -122,13 +122,14 @@ const std::vector<EncodeCase>& EncodeCases() {
         {"long lists of every varint length", "Lists",
          "Ints: 127 Ints: 128 Ints: 16383 Ints: 16384 Ints: 2097151 Ints: 2097152 Ints: 268435456 "
          "Ints: 2147483647 Ints: -2147483648 Floats: 0.5 Floats: -1 Floats: 3 Floats: 1e-3 Floats: 7 Floats: "
-         "-2.25 "
+         "-2.25 Floats: 9 Floats: 10.5 Floats: -11 Floats: 12.25 Floats: 13 "
          "Longs: 34359738368 Longs: 72057594037927935 Longs: 72057594037927936 Longs: 9223372036854775807 "
          "Longs: -1",
          [] {
              Lists l;
              l.Ints = {127, 128, 16383, 16384, 2097151, 2097152, 268435456, 2147483647, -2147483647 - 1};
-             l.Floats = {0.5f, -1, 3, 1e-3f, 7, -2.25f};
+             // A block of eight written together, then three one by one.
+             l.Floats = {0.5f, -1, 3, 1e-3f, 7, -2.25f, 9, 10.5f, -11, 12.25f, 13};
              l.Longs = {std::int64_t{1} << 35, (std::int64_t{1} << 56) - 1, std::int64_t{1} << 56, INT64_MAX,
                         -1};
              return Encode(l);
