@@ -11,6 +11,7 @@
 
 #include "tests/src/ui/lobby/LobbyClients.h"
 
+#include "engine/ui/PlayerActions.h"
 #include "src/combat/ECombatResult.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/records/UserAttrib.h"
@@ -18,6 +19,9 @@
 #include "src/ui/battle/FightReviveWnd.h"
 #include "src/ui/battle/FightTeamBountyWnd.h"
 #include "src/ui/lobby/ReconnectionWnd.h"
+#include "src/units/InputHelper.h"
+#include "src/units/LocalPlayer.h"
+#include "src/units/WeaponBase.h"
 #include "tests/src/modes/BattleRoom.h"
 
 namespace {
@@ -27,7 +31,10 @@ using namespace tumbleroo::test;
 constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
 constexpr int kSecondHeroRole = 1003;
 constexpr int kLethal = 1000000;
-constexpr int kLimitTime = 30;  // seconds of a team match: the road plays one to its end
+constexpr int kPickedSkill = 3014;             // a supply drop: a tap skill of the level-up picks
+constexpr int kRollCost = 50;                  // the strength a roll takes
+constexpr int kWinGold = 100, kLossGold = 50;  // what the game server pays for a team match
+constexpr int kLimitTime = 30;                 // seconds of a team match: the road plays one to its end
 
 std::string Step(const char* name) {
     return std::string("the road stopped at: ") + name;
@@ -59,6 +66,70 @@ game::Unit* CopyOf(engine::World& owner, engine::World& other) {
     for (game::Unit* unit : Seen(other).all)
         if (unit->UnitInfo()->gameObject().GetComponent<engine::NetworkView>()->viewID() == id) return unit;
     return nullptr;
+}
+
+int ServerGold(const LobbyClients& c, const std::string& account) {
+    return c.ServerAccount(account)->Data->Attrib->Gold;
+}
+
+game::LocalPlayer& Hero(engine::World& world) {
+    return static_cast<game::LocalPlayer&>(*Seen(world).local);
+}
+
+engine::Vector3 Position(engine::World& world) {
+    return LobbyClients::In(world, [&] { return Hero(world).Transform()->position(); });
+}
+
+// A finger held on the HUD widget at the path, dragged by offset, held for seconds, then lifted.
+// What happen checks is read while the finger is still down.
+template <class F>
+bool Hold(LobbyClients& c, engine::World& world, const std::string& path, engine::Vector2 offset,
+          double seconds, F&& happened) {
+    const auto at = engine::ui::ScreenPointOf(world, "FightMainWnd/Root/" + path);
+    if (!at) return false;
+    const int finger = engine::ui::Press(world, *at);
+    for (int step = 1; step <= 4; ++step) engine::ui::MoveTo(world, finger, *at + offset * (step / 4.0f));
+    c.RunSeconds(seconds);
+    const bool seen = LobbyClients::In(world, happened);
+    engine::ui::Release(world, finger, *at + offset);
+    c.Frame();
+    return seen;
+}
+
+// The fight as a player fights, through the HUD's widgets: the move joystick walks the hero, the
+// attack joystick aims and fires its weapon, a skill button casts, the roll button rolls.
+void Fight(LobbyClients& c, engine::World& world) {
+    const engine::Vector3 start = Position(world);
+    EXPECT_TRUE(Hold(c, world, "InputMove", {60, 0}, 0.5, [] { return game::InputHelper::IsMove(); }))
+        << Step("the fight: the move joystick");
+    EXPECT_GT(engine::Vector3::Distance(Position(world), start), 0.5f) << Step("the fight: the hero moves");
+
+    auto clip = [&] { return LobbyClients::In(world, [&] { return Hero(world).CurrentWeapon()->Clip(); }); };
+    const int full = clip();
+    EXPECT_TRUE(Hold(c, world, "InputAttack", {0, 80}, 1, [] { return game::InputHelper::IsAttack(); }))
+        << Step("the fight: the attack joystick aims");
+    EXPECT_LT(clip(), full) << Step("the fight: the hero fires");
+
+    // The skill of a level-up pick (the heroes' default skills have no button effect to tap).
+    LobbyClients::In(world, [&] {
+        Hero(world).AddSkillItem(kPickedSkill, true);
+        return 0;
+    });
+    c.RunSeconds(0.5);
+    const int casts = Hero(world).UseSkillCount();
+    EXPECT_TRUE(c.Click(world, "FightMainWnd/Root/ImageSkillB/ButtonSkillB"))
+        << Step("the fight: a skill button");
+    c.RunSeconds(0.2);
+    EXPECT_GT(Hero(world).UseSkillCount(), casts) << Step("the fight: the skill cast");
+
+    c.RunSeconds(3);  // the buttons' public cooldown
+    EXPECT_TRUE(c.RunUntil([&] { return Hero(world).Strength() >= kRollCost; }, 15))
+        << Step("the fight: the strength for a roll");
+    const int strength = Hero(world).Strength();
+    EXPECT_TRUE(c.Click(world, "FightMainWnd/Root/ImageRolling/ButtonRolling"))
+        << Step("the fight: the roll button");
+    c.RunSeconds(0.2);
+    EXPECT_LT(Hero(world).Strength(), strength) << Step("the fight: the roll");
 }
 
 TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfATeamMatch) {
@@ -102,6 +173,7 @@ TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfAT
     }
 
     c.RunSeconds(2);  // the heroes set up on both clients
+    Fight(c, red);
     // Blue's hit, decided on blue's client as its hit volumes do, is more than any hero's health.
     ASSERT_TRUE(CopyOf(red, blue)) << Step("the start on both: red's hero on blue's client");
     LobbyClients::In(blue, [&] {
@@ -111,6 +183,9 @@ TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfAT
         return 0;
     });
     ASSERT_TRUE(c.RunUntil([&] { return Seen(red).local->Dead(); }, 5)) << Step("a death");
+    EXPECT_TRUE(
+        c.RunUntil([&] { return LobbyClients::In(blue, [&] { return CopyOf(red, blue)->Dead(); }); }, 2))
+        << Step("a death: the dead hero seen dead on the other client");
     c.RunSeconds(1);
     EXPECT_TRUE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("a death: the revive countdown");
     EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(blue))
@@ -128,6 +203,35 @@ TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfAT
     c.RunSeconds(0.2);
     ASSERT_TRUE(result(red) && result(blue)) << Step("the end on both at once");
     EXPECT_NE(result(red)->IsWin(), result(blue)->IsWin()) << Step("the same result on both");
+
+    // Each report reaches the game server once and counts: one battle, the gold of its result.
+    std::vector<int> goldBefore;
+    for (const std::string& name : names) goldBefore.push_back(ServerGold(c, name));
+    const std::vector<bool> won = {result(red)->IsWin(), result(blue)->IsWin()};
+    ASSERT_TRUE(
+        c.RunUntil([&] { return c.ServerAccount("red")->Battles && c.ServerAccount("blue")->Battles; }, 10))
+        << Step("the reports reaching the game server");
+    c.RunSeconds(2);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(c.ServerAccount(names[i])->Battles, 1)
+            << Step("one report per player") << " of " << names[i];
+        EXPECT_EQ(ServerGold(c, names[i]), goldBefore[i] + (won[i] ? kWinGold : kLossGold))
+            << Step("the reward on the server") << " of " << names[i];
+    }
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        engine::World& world = *players[i];
+        ASSERT_TRUE(c.Click(world, "ButtonConfirm") && c.RunUntil([&] {
+            return LobbyClients::Active(world, "ButtonClose");
+        }) && c.Click(world, "ButtonClose"))
+            << Step("the way back from the result") << " of " << names[i];
+        ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Loaded(world, kLobby); }))
+            << Step("back in the lobby") << " of " << names[i];
+        EXPECT_EQ(
+            LobbyClients::In(world, [] { return game::PlayerDataManager::Instance().UserAttrib()->Gold; }),
+            ServerGold(c, names[i]))
+            << Step("the reward in the cache") << " of " << names[i];
+    }
 }
 
 TEST(MainRoad, FourPlayersInAFreeForAllAndOneComesBackAfterItsGameDied) {

@@ -26,6 +26,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PlayerActions.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "server/game/GameServer.h"
 #include "server/realtime/RealtimeServer.h"
@@ -141,6 +142,9 @@ public:
         const std::filesystem::path data = mData.Path() / name;
         std::filesystem::create_directories(data);
         world->Get<engine::Random>().Seed(100 + mLaunches++);
+        // The visible client's screen, as the windows are laid out; the headless default is smaller,
+        // and on it the attack pad covers the move pad's centre.
+        world->Get<engine::Screen>() = {1920, 1080};
         world->Get<engine::NetworkService>().UseTransport(mNet.Factory());
         world->Emplace<engine::Settings>(data / "settings.json");
         game::CredentialStorage::Install(std::make_unique<engine::SealedFileCredentialStore>(data));
@@ -336,6 +340,10 @@ public:
 
     ::tumbleroo::server::realtime::RealtimeServer& Realtime() { return *mRealtime; }
     std::uint64_t NowMs() const { return mNowMs; }
+    // The game server's record of an account; none when it has no such account.
+    const tumbleroo::server::Account* ServerAccount(const std::string& name) const {
+        return mGame->Find(name);
+    }
 
 private:
     static constexpr int kFrameMs = 20;
