@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "src/combat/ObscuredPlayerAttrib.h"
+#include "src/records/RoomRecords.h"
 #include "src/units/Unit.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ public:
     void OnCreated() override;
     engine::Task<> SetUpAsync() override;
     void RepeatingUpdate() override;
+    void RepeatingSecond() override;
     void IKStep() override;
     void UpdateAttributes() override;
     void UpdateSkillAttributes() override;
@@ -84,6 +86,10 @@ protected:
 private:
     // The look: 1 normal, 2 translucent, 3 hidden.
     void CheckGrass();
+    // The bounty or crystal badge from the owner's score record, in those modes.
+    void CheckBadges();
+    // The owner's score record in the room; none without one or when it does not decode.
+    std::optional<RankData> PublishedRank() const;
     void SetTransparency(int state);
     void SetMainWeapon(WeaponBase* weapon);
     void SetSubWeapon(WeaponBase* weapon);

@@ -18,6 +18,7 @@ constexpr int kHidden = 3;
 
 void Player::RepeatingUpdate() {
     CheckGrass();
+    CheckBadges();
     Unit::RepeatingUpdate();
 }
 

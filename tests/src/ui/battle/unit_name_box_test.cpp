@@ -5,8 +5,11 @@
 #include "engine/tween/Tweens.h"
 #include "src/combat/EPA.h"
 #include "src/core/ColorHelper.h"
+#include "src/core/SceneHelper.h"
+#include "src/records/PlayerData.h"
 #include "src/ui/battle/UnitNameBox.h"
 #include "src/ui/battle/UnitNameBoxPoolManager.h"
+#include "src/units/Player.h"
 #include "tests/src/ui/battle/BattleHudFixture.h"
 
 namespace {
@@ -243,6 +246,26 @@ TEST_F(UnitBoxes, AUnitInTheSceneShowsItsHurtsOnItsBoxAndReturnsItClean) {
               UnitOf(next).UnitBase()->Name);
     EXPECT_FALSE(Shown(box, "Root"));
     EXPECT_TRUE(Flying(box).empty());
+}
+
+// The scoreboard's leader wears the MVP badge over its hero, checked once a second.
+TEST_F(UnitBoxes, TheScoreboardLeadersHeroWearsTheMvpBadge) {
+    engine::GameObject& object = Make("Hero_1001", {3, 0, 0});
+    auto& player = dynamic_cast<game::Player&>(UnitOf(object));
+    ASSERT_TRUE(Until([&] { return player.UnitNameBox() != nullptr; }));
+    auto& box = dynamic_cast<UnitNameBox&>(*player.UnitNameBox());
+    auto data = std::make_shared<game::PlayerData>();
+    data->Account = "ann";
+    player.PlayerData(data);
+    game::RankData leader, second;
+    leader.Account = "bob";
+    second.Account = "ann";
+    game::SceneHelper::RankDataList() = {leader, second};
+    RunTo(Now() + 1.5);
+    EXPECT_FALSE(Shown(box, "Root/Active/ImageMvp")) << "bob leads";
+    game::SceneHelper::RankDataList() = {second, leader};
+    RunTo(Now() + 1.5);
+    EXPECT_TRUE(Shown(box, "Root/Active/ImageMvp")) << "ann leads";
 }
 
 TEST_F(UnitBoxes, BoxesOfAClearedSceneAreNotPooledAgain) {
