@@ -12,7 +12,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
-#include "engine/physics/detail/ShapeDistance.h"
 
 namespace engine {
 namespace {
@@ -22,23 +21,18 @@ namespace {
 // trigger pairs), so resting contacts do not flicker.
 constexpr float kTouchDistance = 1e-3f;
 
-bool IsTrigger(const BodyTag* tag) {
-    return tag && tag->trigger;
-}
-
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     FilteringDispatcher(btCollisionConfiguration* configuration, PhysicsWorld::Impl& impl)
         : btCollisionDispatcher(configuration), mImpl(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        // Trigger pairs make no contact points: FindTriggerTouches measures them.
-        if (IsTrigger(TagOf(a)) || IsTrigger(TagOf(b))) return false;
         return btCollisionDispatcher::needsCollision(a, b) && mImpl.Pairable(a, b);
     }
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override {
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
-        mImpl.FindTriggerTouches(*pairs);
+        // Triggers are not in Bullet's world; they are paired at the same poses as its objects.
+        mImpl.FindTriggerTouches();
     }
 
 private:
@@ -140,60 +134,6 @@ bool PhysicsWorld::Impl::Pairable(const btCollisionObject* a, const btCollisionO
 void PhysicsWorld::Impl::DropContactsOf(const Collider& c) {
     int id = c.GetInstanceID();
     std::erase_if(contacts, [id](const Contact& entry) { return entry.key.a == id || entry.key.b == id; });
-}
-
-void PhysicsWorld::Impl::FindTriggerTouches(btOverlappingPairCache& pairs) {
-    const bool relative =
-        dispatcher->getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
-    btBroadphasePairArray& array = pairs.getOverlappingPairArray();
-    for (int i = 0; i < array.size(); ++i) {
-        const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
-        const BodyTag* ta = TagOf(a);
-        const BodyTag* tb = TagOf(b);
-        if (!IsTrigger(ta) && !IsTrigger(tb)) continue;
-        if (!Pairable(a, b)) continue;
-        // As far apart as Bullet would keep contact points for them.
-        float breaking = relative ? std::min(ta->breaking, tb->breaking) : float(gContactBreakingThreshold);
-        const btBroadphaseProxy* pa = array[i].m_pProxy0;
-        const btBroadphaseProxy* pb = array[i].m_pProxy1;
-        btVector3 reach(breaking, breaking, breaking);
-        if (!TestAabbAgainstAabb2(pa->m_aabbMin - reach, pa->m_aabbMax + reach, pb->m_aabbMin, pb->m_aabbMax))
-            continue;
-        // A trigger is always an object of its own; the other side may be a body of several colliders.
-        if (!IsTrigger(ta)) std::swap(a, b), std::swap(ta, tb);
-        ColliderRecord& trigger = *ta->AsCollider();
-        AddTriggerTouches(trigger, a->getWorldTransform(), *b, breaking);
-    }
-}
-
-void PhysicsWorld::Impl::AddTriggerTouches(ColliderRecord& a, const btTransform& poseA,
-                                           const btCollisionObject& objectB, float breaking) {
-    auto touch = [&](ColliderRecord& b, const btTransform& poseB) {
-        btScalar d = SurfaceDistance(*a.shape, poseA, *b.shape, poseB, breaking);
-        if (!(d < breaking)) return;
-        int ia = a.collider->GetInstanceID(), ib = b.collider->GetInstanceID();
-        bool swap = ib < ia;
-        touches.push_back({{std::min(ia, ib), std::max(ia, ib)},
-                           swap ? &b : &a,
-                           swap ? &a : &b,
-                           true,
-                           false,
-                           float(d),
-                           {}});
-    };
-    const BodyTag* tag = TagOf(&objectB);
-    if (ColliderRecord* b = tag->AsCollider()) {
-        if (b->simulated && b->shape) touch(*b, objectB.getWorldTransform());
-        return;
-    }
-    const BodyRecord& body = *tag->AsBody();
-    if (body.direct) {
-        touch(*body.children.front(), objectB.getWorldTransform());
-        return;
-    }
-    for (size_t i = 0; i < body.children.size(); ++i)
-        touch(*body.children[i], objectB.getWorldTransform() * body.compound->getChildTransform(int(i)));
 }
 
 void PhysicsWorld::Impl::UpdateContacts() {
