@@ -160,9 +160,14 @@ void PhysicsWorld::Impl::UpdateContacts() {
                                {point, normal, float(p.getDistance())}});
         }
     }
-    // Points of one pair stay in the order Bullet gave them.
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    // Sorted by pair through their indices, which keep the points of one pair in the order Bullet
+    // gave them: a step of a crowded fight has thousands of touches, too many to move around.
+    touchOrder.clear();
+    for (size_t i = 0; i < touches.size(); ++i) touchOrder.push_back({touches[i].key, unsigned(i)});
+    std::sort(touchOrder.begin(), touchOrder.end(), [](const TouchOrder& x, const TouchOrder& y) {
+        return x.key != y.key ? x.key < y.key : x.index < y.index;
+    });
+    auto touch = [&](size_t k) -> const Touch& { return touches[touchOrder[k].index]; };
 
     auto velocityOf = [](const ColliderRecord& c) {
         return c.owner && c.owner->simulated ? c.owner->stepStartVelocity : Vector3::Zero();
@@ -175,15 +180,15 @@ void PhysicsWorld::Impl::UpdateContacts() {
         for (; previous != contacts.end() && previous->key < key; ++previous)
             if (previous->state.trigger) events.push_back({previous->state, false, {}, {}, {}});
     };
-    for (size_t i = 0; i < touches.size();) {
+    for (size_t i = 0; i < touchOrder.size();) {
         size_t end = i;
         bool trigger = false;
         float nearest = 1e30f;
-        for (; end < touches.size() && touches[end].key == touches[i].key; ++end) {
-            trigger = trigger || touches[end].trigger;
-            nearest = std::min(nearest, touches[end].distance);
+        for (; end < touchOrder.size() && touchOrder[end].key == touchOrder[i].key; ++end) {
+            trigger = trigger || touch(end).trigger;
+            nearest = std::min(nearest, touch(end).distance);
         }
-        const Touch& first = touches[i];
+        const Touch& first = touch(i);
         leftBefore(first.key);
         bool was = previous != contacts.end() && previous->key == first.key;
         if (was) ++previous;
@@ -193,7 +198,7 @@ void PhysicsWorld::Impl::UpdateContacts() {
             if (!was) {
                 std::vector<ContactPoint> points;
                 for (size_t k = i; k < end; ++k)
-                    if (touches[k].hasPoint) points.push_back(touches[k].point);
+                    if (touch(k).hasPoint) points.push_back(touch(k).point);
                 events.push_back(
                     {state, true, std::move(points), velocityOf(*first.a), velocityOf(*first.b)});
             }

@@ -90,12 +90,9 @@ void PhysicsWorld::Impl::FindTriggerTouches() {
 }
 
 void PhysicsWorld::Impl::SweepPair(const SweepItem& a, const SweepItem& b) {
-    // Each box was grown by its own reach: the pair's is the smaller one.
+    if (!Pairable(a.object, b.object)) return;
     const bool relative = RelativeBreaking(*dispatcher);
     const btScalar reach = std::min(Breaking(relative, *a.tag), Breaking(relative, *b.tag));
-    const btVector3 grow(reach, reach, reach);
-    if (!TestAabbAgainstAabb2(a.min - grow, a.max + grow, b.min, b.max) || !Pairable(a.object, b.object))
-        return;
     // A trigger on the first side, the lower instance id first when both are: the other side may be
     // a body of several colliders.
     const SweepItem* first = &a;

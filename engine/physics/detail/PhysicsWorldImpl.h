@@ -209,6 +209,11 @@ public:
 
     std::vector<Contact> contacts;  // live after the last step, in key order
     std::vector<Touch> touches;     // found in the running step
+    struct TouchOrder {
+        ContactKey key;
+        unsigned index;  // into touches
+    };
+    std::vector<TouchOrder> touchOrder;  // kept between steps for its storage
     struct Event {
         ContactState pair;
         bool enter;
