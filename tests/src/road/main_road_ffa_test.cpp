@@ -6,7 +6,6 @@
 // A failure names the step of the road that did not happen.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
