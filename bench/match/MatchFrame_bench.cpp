@@ -119,7 +119,8 @@ public:
     Match() : mCluster(1, Options()) { mError = Build(); }
 
     const std::string& Error() const { return mError; }
-    void Frame() {
+    // Out of line so that callgrind can count one frame: --toggle-collect='*Match::Frame*'.
+    [[gnu::noinline]] void Frame() {
         mProbe->FrameStart();
         mCluster.Frame();
         mProbe->FrameEnd();

@@ -12,10 +12,6 @@ void Behaviour::enabled(bool value) {
     GetWorld().OnEnabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return mEnabled && !IsDestroying() && !gameObject().IsDestroying() && gameObject().activeInHierarchy();
-}
-
 Coroutine Behaviour::StartCoroutine(Routine routine) {
     return GetWorld().GetScheduler().Start(*this, std::move(routine), "");
 }

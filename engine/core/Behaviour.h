@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -26,14 +28,19 @@ class Behaviour : public Component {
 public:
     bool enabled() const { return mEnabled; }
     void enabled(bool value);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const {
+        return mEnabled && !IsDestroying() && !gameObject().IsDestroying() &&
+               gameObject().activeInHierarchy();
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks' own bodies note that they were not overridden, so that the world stops
+    // calling them on this behaviour: an override never calls them.
+    virtual void FixedUpdate() { mPlainHooks |= kPlainFixedUpdate; }
+    virtual void Update() { mPlainHooks |= kPlainUpdate; }
+    virtual void LateUpdate() { mPlainHooks |= kPlainLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -65,6 +72,8 @@ protected:
 
 private:
     friend class World;
+    enum : std::uint8_t { kPlainFixedUpdate = 1, kPlainUpdate = 2, kPlainLateUpdate = 4 };
+    std::uint8_t mPlainHooks = 0;
     bool mEnabled = true;
     bool mStarted = false;
     bool mCallbacksOn = false;  // OnEnable ran and OnDisable has not

@@ -58,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->mGameObject = this;
     mComponents.push_back(std::move(component));
+    ComponentsChanged();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         GetWorld().RegisterBehaviour(*b);
         GetWorld().OnEnabledChanged(*b);

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,17 +57,20 @@ public:
     // Adds a component created by the registry from its class name; none for an unknown name.
     Component* AddComponent(std::string_view className);
 
+    // The first component that is a T, in the order they were added. Lookups are remembered per
+    // type until the object's components change, so the casts run once per type, not per call.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : mComponents)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
-        return nullptr;
+        return static_cast<T*>(LookUp<T>().first);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : mComponents)
-            if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        const Lookup& lookup = LookUp<T>();
+        if (!lookup.first) return out;
+        out.push_back(static_cast<T*>(lookup.first));
+        for (std::size_t i = lookup.firstIndex + 1; i < mComponents.size(); ++i)
+            if (auto p = dynamic_cast<T*>(mComponents[i].get())) out.push_back(p);
         return out;
     }
     // Component on the child at path "A/B/C"; none when the child or the component is missing.
@@ -102,6 +107,31 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
+    // Drops the remembered lookups; called whenever mComponents changes.
+    void ComponentsChanged() { mLookups.clear(); }
+
+    // One remembered lookup: a type (by its type_info's address; a type seen through two addresses
+    // merely takes two entries) and its first component, or none.
+    struct Lookup {
+        const std::type_info* type;
+        void* first;
+        std::size_t firstIndex;
+    };
+    template <class T>
+    const Lookup& LookUp() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& lookup : mLookups)
+            if (lookup.type == type) return lookup;
+        Lookup made{type, nullptr, 0};
+        for (std::size_t i = 0; i < mComponents.size(); ++i)
+            if (T* p = dynamic_cast<T*>(mComponents[i].get())) {
+                made.first = const_cast<void*>(static_cast<const void*>(p));
+                made.firstIndex = i;
+                break;
+            }
+        mLookups.push_back(made);
+        return mLookups.back();
+    }
     template <class T>
     void CollectInChildren(bool includeInactive, std::vector<T*>& out) const {
         if (!includeInactive && !mActiveInHierarchy) return;
@@ -117,6 +147,8 @@ private:
     bool mActiveInHierarchy = false;
     int mScene = 0;
     Transform* mTransform = nullptr;
+    // Before the components, so that it outlives them.
+    mutable std::vector<Lookup> mLookups;
     std::vector<std::unique_ptr<Component>> mComponents;
 };
 

@@ -83,14 +83,14 @@ void World::Step(double dt) {
     FixedSteps(mClock.deltaTime);                              // 2. fixed steps and physics
     ForServices([](WorldService& s) { s.PointerEvents(); });   // 3. pointer events
     StartPending();                                            // 4. Start
-    ForBehaviours(&Behaviour::Update);                         // 5. Update
+    ForBehaviours(kUpdate);                                    // 5. Update
     ForServices([](WorldService& s) { s.BeforeRoutines(); });  // 6. scene activation,
     mScheduler.StepRoutines(false);                            //    routines,
     mScheduler.RunTimers();                                    //    timers, invokes, posts
     float dtf = static_cast<float>(mClock.deltaTime);
     ForServices([dtf](WorldService& s) { s.Animate(dtf); });  // 7. animators
     ForServices([](WorldService& s) { s.Tweens(); });         // 8. tweens
-    ForBehaviours(&Behaviour::LateUpdate);                    // 9. LateUpdate
+    ForBehaviours(kLateUpdate);                               // 9. LateUpdate
     ForServices([](WorldService& s) { s.Draw(); });           // 10. drawing
     mScheduler.StepRoutines(true);                            // 11. end-of-frame routines
     EndOfFrameDestruction();                                  // 12. destruction
@@ -119,36 +119,53 @@ void World::FixedSteps(double scaledDt) {
         mFixedAccumulator -= step;
         mClock.fixedTime += step;
         mClock.inFixedStep = true;
-        ForBehaviours(&Behaviour::FixedUpdate);
+        ForBehaviours(kFixedUpdate);
         ForServices([step](WorldService& s) { s.PhysicsStep(static_cast<float>(step)); });
         mClock.inFixedStep = false;
     }
 }
 
 void World::StartPending() {
+    // Compacted in place: the ones still waiting keep their order, and those that a Start
+    // registers (after `count`) move down behind them.
     const size_t count = mUnstarted.size();
-    std::vector<Behaviour*> waiting;
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = mUnstarted[i];
-        if (!b || b->mStarted || b->IsDestroying()) continue;
+        if (b->mStarted || b->IsDestroying()) continue;
         if (b->mCreatedFrame < mClock.frameCount && b->isActiveAndEnabled()) {
             b->mStarted = true;
             Guarded(*b, [b] { b->Start(); });
         } else {
-            waiting.push_back(b);
+            mUnstarted[kept++] = b;
         }
     }
-    for (size_t i = count; i < mUnstarted.size(); ++i) waiting.push_back(mUnstarted[i]);
-    mUnstarted = std::move(waiting);
+    mUnstarted.erase(mUnstarted.begin() + static_cast<std::ptrdiff_t>(kept),
+                     mUnstarted.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void World::ForBehaviours(void (Behaviour::*hook)()) {
-    const size_t count = mBehaviours.size();
+void World::ForBehaviours(FrameHook hook) {
+    struct Call {
+        void (Behaviour::*method)();
+        std::uint8_t plainBit;
+    };
+    static constexpr std::array<Call, kFrameHooks> kCalls = {
+        {{&Behaviour::FixedUpdate, Behaviour::kPlainFixedUpdate},
+         {&Behaviour::Update, Behaviour::kPlainUpdate},
+         {&Behaviour::LateUpdate, Behaviour::kPlainLateUpdate}}};
+    const Call call = kCalls[hook];
+    std::vector<Behaviour*>& callees = mHookCallees[hook];
+    const size_t count = callees.size();
+    bool plainFound = false;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = mBehaviours[i];
-        if (!b || !b->mStarted || !b->isActiveAndEnabled()) continue;
-        Guarded(*b, [b, hook] { (b->*hook)(); });
+        Behaviour* b = callees[i];
+        if (!b->mStarted || !b->isActiveAndEnabled()) continue;
+        Guarded(*b, [b, call] { (b->*call.method)(); });
+        plainFound |= (b->mPlainHooks & call.plainBit) != 0;
     }
+    // Their first call showed that these have nothing to do at this hook.
+    if (plainFound)
+        std::erase_if(callees, [&](Behaviour* b) { return (b->mPlainHooks & call.plainBit) != 0; });
 }
 
 void World::ForServices(const std::function<void(WorldService&)>& fn) {
@@ -210,6 +227,7 @@ std::vector<GameObject*> World::RootObjects() const {
 void World::RegisterBehaviour(Behaviour& behaviour) {
     behaviour.mCreatedFrame = mClock.frameCount;
     mBehaviours.push_back(&behaviour);
+    for (auto& callees : mHookCallees) callees.push_back(&behaviour);
     mUnstarted.push_back(&behaviour);
 }
 
@@ -345,14 +363,19 @@ void World::EndOfFrameDestruction() {
         std::unordered_set<const Behaviour*> dead;
         for (Component* c : components)
             if (auto* b = dynamic_cast<Behaviour*>(c)) dead.insert(b);
-        std::erase_if(mBehaviours, [&](Behaviour* b) { return dead.count(b) > 0; });
-        std::erase_if(mUnstarted, [&](Behaviour* b) { return dead.count(b) > 0; });
+        const auto isDead = [&](Behaviour* b) { return dead.count(b) > 0; };
+        if (!dead.empty()) {
+            std::erase_if(mBehaviours, isDead);
+            std::erase_if(mUnstarted, isDead);
+            for (auto& callees : mHookCallees) std::erase_if(callees, isDead);
+        }
         // Components removed from objects that live on.
         for (Component* c : components) {
             GameObject& owner = c->gameObject();
             if (owner.IsDestroying()) continue;
             std::erase_if(owner.mComponents,
                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner.ComponentsChanged();
         }
         for (GameObject* go : objects) {
             Transform& t = go->transform();

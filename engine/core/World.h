@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,7 +141,8 @@ private:
     void ForServices(const std::function<void(WorldService&)>& fn);
     void FixedSteps(double scaledDt);
     void StartPending();
-    void ForBehaviours(void (Behaviour::*hook)());
+    enum FrameHook { kFixedUpdate, kUpdate, kLateUpdate, kFrameHooks };
+    void ForBehaviours(FrameHook hook);
     void ApplyActivation(GameObject& object, bool parentActive);
     void EndOfFrameDestruction();
     void MarkDestroying(Object& object, std::vector<GameObject*>& objects,
@@ -155,6 +157,8 @@ private:
     std::vector<std::pair<double, int>> mDelayedDestroy;  // (due game time, instance id)
     std::vector<GameObject*> mRoots;
     std::vector<Behaviour*> mBehaviours;
+    // Per frame hook, the behaviours that may override it, in registration order.
+    std::array<std::vector<Behaviour*>, kFrameHooks> mHookCallees;
     std::vector<Behaviour*> mUnstarted;
     std::vector<Object*> mPendingDestroy;
     std::vector<Slot> mSlots;
