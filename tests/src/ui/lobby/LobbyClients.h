@@ -4,6 +4,7 @@
 // a world that starts as the installed game does after its downloads: the first scene's persistent objects,
 // then the login level. Its settings and its credential store live in a folder of its own, so killing a
 // client and launching it again on the same folder is a restart of the game on the same device.
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -148,21 +149,20 @@ public:
 
     // One frame of every client and of the services.
     void Frame() {
-        mNowMs += kFrameMs;
+        const std::uint64_t step = NextStepMs();
+        mNowMs += step;
         mNet.Step();
         if (mServers) mServers->Service();
-        for (auto& [name, world] : mClients) world->Step(kFrameMs / 1000.0);
-        if (mOptions.net == LobbyNet::Process) PaceRooms();
+        for (auto& [name, world] : mClients) world->Step(step / 1000.0);
     }
+    // Frames until pred holds, for at most maxSeconds of game time.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30) {
-        for (int i = 0; i < maxSeconds * 1000 / kFrameMs; ++i) {
+        for (const double end = mNowMs + maxSeconds * 1000; mNowMs < end; Frame())
             if (pred()) return true;
-            Frame();
-        }
         return pred();
     }
     void RunSeconds(double seconds) {
-        for (int i = 0; i < seconds * 1000 / kFrameMs; ++i) Frame();
+        for (const double end = mNowMs + seconds * 1000; mNowMs < end;) Frame();
     }
 
     template <class F>
@@ -319,24 +319,30 @@ public:
     }
 
 private:
-    static constexpr int kFrameMs = 20;
+    static constexpr std::uint64_t kFrameMs = 20, kMaxFrameMs = 100;
 
-    // In a room the game never runs ahead of the wall clock, as on a player's device: the level's
-    // clock is the server's, which is the wall's. Elsewhere it runs as fast as the machine steps it.
-    void PaceRooms() {
+    // The game time of the next frame. Against a server process, while a client is in a room, it is
+    // the wall time since the last frame, as the client executable steps (waiting when the machine
+    // is faster than a frame, at most kMaxFrameMs when it is slower): the level's clock is the
+    // server's, which is the wall's. Elsewhere every frame is kFrameMs, stepped as fast as the
+    // machine can.
+    std::uint64_t NextStepMs() {
         bool inRoom = false;
-        for (auto& [name, world] : mClients) inRoom |= Client(*world).CurrentRoom() != nullptr;
+        if (mOptions.net == LobbyNet::Process)
+            for (auto& [name, world] : mClients) inRoom |= Client(*world).CurrentRoom() != nullptr;
         if (!inRoom) {
-            mPaceWallMs = 0;
-            return;
+            mLastWallMs = 0;
+            return kFrameMs;
         }
-        if (!mPaceWallMs) {
-            mPaceWallMs = WallMs();
-            mPaceFromMs = mNowMs;
+        std::uint64_t now = WallMs();
+        if (!mLastWallMs) mLastWallMs = now - kFrameMs;
+        if (now < mLastWallMs + kFrameMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(mLastWallMs + kFrameMs - now));
+            now = WallMs();
         }
-        const std::uint64_t due = mPaceWallMs + (mNowMs - mPaceFromMs);
-        if (const std::uint64_t now = WallMs(); now < due)
-            std::this_thread::sleep_for(std::chrono::milliseconds(due - now));
+        const std::uint64_t step = std::min<std::uint64_t>(now - mLastWallMs, kMaxFrameMs);
+        mLastWallMs = now;
+        return step;
     }
 
     engine::net::TransportFactory Transport() {
@@ -401,7 +407,7 @@ private:
 
     LobbyOptions mOptions;
     std::uint64_t mNowMs = 1000;
-    std::uint64_t mPaceWallMs = 0, mPaceFromMs = 0;  // where pacing began, on the wall and in the game
+    std::uint64_t mLastWallMs = 0;  // the wall's time of the last frame stepped by it
     int mLaunches = 0;
     TempDir mData{"clients"};
     engine::net::MemoryNetwork mNet;
