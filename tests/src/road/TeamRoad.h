@@ -199,7 +199,9 @@ inline void PlayTeamRoad(LobbyClients& c, int limitTime, TeamRoadEnd& end) {
     EXPECT_TRUE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("a death: the revive countdown");
     EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(blue))
         << Step("a death: no countdown for the living");
-    ASSERT_TRUE(c.RunUntil([&] { return !Seen(red).local->Dead(); }, 10)) << Step("the revive");
+    // Null once the match has ended and the level is gone.
+    ASSERT_TRUE(c.RunUntil([&] { return Seen(red).local && !Seen(red).local->Dead(); }, 10))
+        << Step("the revive");
     EXPECT_FALSE(LobbyClients::Open<game::FightReviveWnd>(red)) << Step("the revive: the countdown closed");
 
     // The bounty mode ends when its clock runs out, on both clients at once; the heroes are on

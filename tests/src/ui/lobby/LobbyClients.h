@@ -155,9 +155,13 @@ public:
         if (mServers) mServers->Service();
         for (auto& [name, world] : mClients) world->Step(step / 1000.0);
     }
-    // Frames until pred holds, for at most maxSeconds of game time.
+    // Frames until pred holds, for at most maxSeconds of game time. Against a server process the
+    // wait also lasts maxSeconds of the wall's time: the server answers in its own time, however
+    // fast the machine steps the game outside a room.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30) {
-        for (const double end = mNowMs + maxSeconds * 1000; mNowMs < end; Frame())
+        const double end = mNowMs + maxSeconds * 1000;
+        const double wallEnd = mOptions.net == LobbyNet::Process ? WallMs() + maxSeconds * 1000 : 0;
+        for (; mNowMs < end || WallMs() < wallEnd; Frame())
             if (pred()) return true;
         return pred();
     }
@@ -319,7 +323,7 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t kFrameMs = 20, kMaxFrameMs = 100;
+    static constexpr std::uint64_t kFrameMs = 20, kMaxFrameMs = 200;
 
     // The game time of the next frame. Against a server process, while a client is in a room, it is
     // the wall time since the last frame, as the client executable steps (waiting when the machine
