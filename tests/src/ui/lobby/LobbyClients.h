@@ -1,24 +1,30 @@
 #pragma once
-// Players launching the client against one in-process realtime service and the real game server,
-// over the in-memory network on a virtual clock. Each client is a world that starts as the
-// installed game does after its downloads: the first scene's persistent objects, then the login
-// level. Its settings and its credential store live in a folder of its own, so killing a client
-// and launching it again on the same folder is a restart of the game on the same device.
+// Players launching the client against the services of tumbleroo-server: in the test's process over
+// the in-memory network or loopback ENet, on a virtual clock, or a server process of its own. Each client is
+// a world that starts as the installed game does after its downloads: the first scene's persistent objects,
+// then the login level. Its settings and its credential store live in a folder of its own, so killing a
+// client and launching it again on the same folder is a restart of the game on the same device.
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 // The harness first: it names ::server, which tumbleroo::server would hide inside tumbleroo::test.
 #include "tests/src/net/NetTestSupport.h"
+#include "tests/src/ui/lobby/LobbyServers.h"
 #include "tests/support/net/NetCluster.h"
+#include "tests/support/net/WallClock.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/EnetTransport.h"
 #include "engine/net/MemoryTransport.h"
 #include "engine/net/NetworkService.h"
 #include "engine/platform/CredentialStore.h"
@@ -28,13 +34,12 @@
 #include "engine/ui/PlayerActions.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "server/game/GameServer.h"
-#include "server/realtime/RealtimeServer.h"
 #include "src/boot/MainScript.h"
 #include "src/core/CredentialStorage.h"
 #include "src/core/SceneHelper.h"
 #include "src/core/TimeHelper.h"
 #include "src/net/NetworkManager.h"
+#include "src/net/chat/ChatManager.h"
 #include "src/records/rows/LevelGroups.h"
 #include "src/records/rows/LevelSetup.h"
 #include "src/scene/LoadingHelper.h"
@@ -59,39 +64,11 @@ inline constexpr int kFreeForAllLevel = 4001;
 inline constexpr int kGuideLevel = 8000;
 inline constexpr int kPvELevel = 6001;
 
-// Records the connection of every user id the game server heard from, so a test can cut one as a
-// dead link would end it.
-class ConnectionBook : public ::tumbleroo::server::realtime::GameServerHandler {
-public:
-    explicit ConnectionBook(::tumbleroo::server::realtime::GameServerHandler& inner) : mInner(inner) {}
-    void OnOperation(::tumbleroo::server::realtime::RealtimeServer& server,
-                     const ::tumbleroo::server::realtime::OperationContext& ctx, std::uint8_t code,
-                     const engine::net::ParamTable& params) override {
-        connections[ctx.userId] = ctx.connection;
-        mInner.OnOperation(server, ctx, code, params);
-    }
-    void OnRefusedOperation(::tumbleroo::server::realtime::RealtimeServer& server,
-                            const ::tumbleroo::server::realtime::OperationContext& ctx, std::uint8_t code,
-                            ::tumbleroo::server::realtime::RefusedOperation why) override {
-        mInner.OnRefusedOperation(server, ctx, code, why);
-    }
-    void OnConnectionClosed(engine::net::ConnectionId connection) override {
-        mInner.OnConnectionClosed(connection);
-    }
-    void OnRoomCall(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor, int32_t viewId,
-                    const std::string& method, const std::vector<engine::net::Value>& args) override {
-        mInner.OnRoomCall(room, actor, viewId, method, args);
-    }
-    void OnLeavingRoom(const ::tumbleroo::server::realtime::RoomView& room, int32_t actor) override {
-        mInner.OnLeavingRoom(room, actor);
-    }
-    void OnService(::tumbleroo::server::realtime::RealtimeServer& server) override {
-        mInner.OnService(server);
-    }
-    std::map<std::string, engine::net::ConnectionId> connections;
-
-private:
-    ::tumbleroo::server::realtime::GameServerHandler& mInner;
+// Where the services the clients play against run.
+enum class LobbyNet : std::uint8_t {
+    Memory,    // in the test's process, on the in-memory network
+    Loopback,  // in the test's process, on ENet over 127.0.0.1
+    Process,   // a tumbleroo-server process on 127.0.0.1, at the options' ports, on the wall's clock
 };
 
 struct LobbyOptions {
@@ -102,37 +79,21 @@ struct LobbyOptions {
     // of the harness comes from the same one.
     std::size_t attemptsPerSource = 10;
     int teamLimitTime = 300;  // seconds of the ranked team level's clock
+    LobbyNet net = LobbyNet::Memory;
+    std::uint16_t realtimePort = 0, chatPort = 0;  // of the server process
 };
 
 class LobbyClients {
 public:
     explicit LobbyClients(LobbyOptions options = {}) : mOptions(options) {
-        mTransport = mNet.Listen(5055);
-        ::tumbleroo::server::realtime::RealtimeSettings realtime;
-        realtime.seed = 777;
-        mRealtime = std::make_unique<::tumbleroo::server::realtime::RealtimeServer>(
-            *mTransport, realtime, [this] { return mNowMs; }, [](engine::net::LogLevel, std::string_view) {});
-        const std::filesystem::path built = TUMBLEROO_BUILT_CONTENT_DIR;
-        std::vector<std::string> errors;
-        auto tables = tumbleroo::server::GameTables::Load(built, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        tumbleroo::server::SeedData seed;
-        std::string error;
-        EXPECT_TRUE(tumbleroo::server::SeedData::Load(built / "server" / "seed.json", seed, error)) << error;
-        tumbleroo::server::GameServerSettings settings;
-        settings.tokenSecret = std::string(40, 's');
-        settings.seed = 7;
-        settings.attemptsPerSource = options.attemptsPerSource;
-        mGame = std::make_unique<tumbleroo::server::GameServer>(
-            std::move(tables), seed, settings, [] { return std::int64_t{1700000000}; },
-            [](engine::net::LogLevel, std::string_view) {});
-        mBook = std::make_unique<ConnectionBook>(*mGame);
-        mRealtime->SetGameServerHandler(mBook.get());
+        if (options.net == LobbyNet::Process) return;
+        mServers = std::make_unique<LobbyServers>(
+            options.net == LobbyNet::Memory ? &mNet : nullptr, [this] { return mNowMs; },
+            options.attemptsPerSource);
+        mOptions.realtimePort = mServers->RealtimePort();
+        mOptions.chatPort = mServers->ChatPort();
     }
-    ~LobbyClients() {
-        mClients.clear();
-        mRealtime->SetGameServerHandler(nullptr);
-    }
+    ~LobbyClients() { mClients.clear(); }
 
     // A player starts the game with its data in the folder named name (made on first use).
     engine::World& Launch(const std::string& name) {
@@ -145,7 +106,8 @@ public:
         // The visible client's screen, as the windows are laid out; the headless default is smaller,
         // and on it the attack pad covers the move pad's centre.
         world->Get<engine::Screen>() = {1920, 1080};
-        world->Get<engine::NetworkService>().UseTransport(mNet.Factory());
+        world->Get<engine::NetworkService>().UseTransport(Transport());
+        world->Get<game::ChatTransport>().Factory = Transport();
         world->Emplace<engine::Settings>(data / "settings.json");
         game::CredentialStorage::Install(std::make_unique<engine::SealedFileCredentialStore>(data));
         world->Get<game::DeviceClock>().NowMilliseconds = [] { return LocalAfternoonMs(); };
@@ -157,14 +119,19 @@ public:
         for (const auto& node : scene->roots) engine::InstantiateNode(node, scene->source, nullptr);
         // The launch sequence's downloads are not part of these flows.
         game::MainScript::Instance()->enabled(false);
-        game::NetworkManager::Instance()->Address = "memory";
+        const char* address = mOptions.net == LobbyNet::Memory ? "memory" : "127.0.0.1";
+        game::NetworkManager::Instance()->Address = address;
+        game::NetworkManager::Instance()->Port = mOptions.realtimePort;
+        game::ChatManager::Instance()->Address = address;
+        game::ChatManager::Instance()->Port = mOptions.chatPort;
         game::LoadingHelper::LoadScene(kLogin);
         engine::World& made = *world;
         mClients[name] = std::move(world);
         return made;
     }
 
-    // The process dies: its world goes, and the service drops its connection as a dead link would.
+    // The process dies: its world goes, and the service drops its connection as a dead link would
+    // (a server process of its own sees the connection end).
     void Kill(const std::string& name) {
         engine::World& world = *mClients.at(name);
         std::string userId;
@@ -172,27 +139,34 @@ public:
             engine::World::Scope scope(world);
             userId = world.Get<engine::NetworkService>().Client().UserId();
         }
-        auto it = mBook->connections.find(userId);
-        if (it != mBook->connections.end())
-            mRealtime->Kick(it->second, engine::net::DisconnectCause::ServerTimeout);
+        if (mServers) {
+            auto it = mServers->Book().connections.find(userId);
+            if (it != mServers->Book().connections.end())
+                mServers->Realtime().Kick(it->second, engine::net::DisconnectCause::ServerTimeout);
+        }
         mClients.erase(name);
     }
 
+    // One frame of every client and of the services.
     void Frame() {
-        mNowMs += kFrameMs;
+        const std::uint64_t step = NextStepMs();
+        mNowMs += step;
         mNet.Step();
-        mRealtime->Service();
-        for (auto& [name, world] : mClients) world->Step(kFrameMs / 1000.0);
+        if (mServers) mServers->Service();
+        for (auto& [name, world] : mClients) world->Step(step / 1000.0);
     }
+    // Frames until pred holds, for at most maxSeconds of game time. Against a server process the
+    // wait also lasts maxSeconds of the wall's time: the server answers in its own time, however
+    // fast the machine steps the game outside a room.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30) {
-        for (int i = 0; i < maxSeconds * 1000 / kFrameMs; ++i) {
+        const double end = mNowMs + maxSeconds * 1000;
+        const double wallEnd = mOptions.net == LobbyNet::Process ? WallMs() + maxSeconds * 1000 : 0;
+        for (; mNowMs < end || WallMs() < wallEnd; Frame())
             if (pred()) return true;
-            Frame();
-        }
         return pred();
     }
     void RunSeconds(double seconds) {
-        for (int i = 0; i < seconds * 1000 / kFrameMs; ++i) Frame();
+        for (const double end = mNowMs + seconds * 1000; mNowMs < end;) Frame();
     }
 
     template <class F>
@@ -338,15 +312,46 @@ public:
         });
     }
 
-    ::tumbleroo::server::realtime::RealtimeServer& Realtime() { return *mRealtime; }
+    // The services in the test's process; none against a server process.
+    LobbyServers* Servers() { return mServers.get(); }
+    ::tumbleroo::server::realtime::RealtimeServer& Realtime() { return mServers->Realtime(); }
     std::uint64_t NowMs() const { return mNowMs; }
-    // The game server's record of an account; none when it has no such account.
+    // The game server's record of an account; none when it has no such account (or the game server
+    // is a process of its own).
     const tumbleroo::server::Account* ServerAccount(const std::string& name) const {
-        return mGame->Find(name);
+        return mServers ? mServers->Game().Find(name) : nullptr;
     }
 
 private:
-    static constexpr int kFrameMs = 20;
+    static constexpr std::uint64_t kFrameMs = 20, kMaxFrameMs = 200;
+
+    // The game time of the next frame. Against a server process, while a client is in a room, it is
+    // the wall time since the last frame, as the client executable steps (waiting when the machine
+    // is faster than a frame, at most kMaxFrameMs when it is slower): the level's clock is the
+    // server's, which is the wall's. Elsewhere every frame is kFrameMs, stepped as fast as the
+    // machine can.
+    std::uint64_t NextStepMs() {
+        bool inRoom = false;
+        if (mOptions.net == LobbyNet::Process)
+            for (auto& [name, world] : mClients) inRoom |= Client(*world).CurrentRoom() != nullptr;
+        if (!inRoom) {
+            mLastWallMs = 0;
+            return kFrameMs;
+        }
+        std::uint64_t now = WallMs();
+        if (!mLastWallMs) mLastWallMs = now - kFrameMs;
+        if (now < mLastWallMs + kFrameMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(mLastWallMs + kFrameMs - now));
+            now = WallMs();
+        }
+        const std::uint64_t step = std::min<std::uint64_t>(now - mLastWallMs, kMaxFrameMs);
+        mLastWallMs = now;
+        return step;
+    }
+
+    engine::net::TransportFactory Transport() {
+        return mOptions.net == LobbyNet::Memory ? mNet.Factory() : engine::net::EnetFactory();
+    }
 
     // 13:00 today on the device's own clock: inside the ranked team mode's daily hours.
     static std::int64_t LocalAfternoonMs() {
@@ -406,13 +411,11 @@ private:
 
     LobbyOptions mOptions;
     std::uint64_t mNowMs = 1000;
+    std::uint64_t mLastWallMs = 0;  // the wall's time of the last frame stepped by it
     int mLaunches = 0;
-    TempDir mData;
+    TempDir mData{"clients"};
     engine::net::MemoryNetwork mNet;
-    std::unique_ptr<engine::net::ServerTransport> mTransport;
-    std::unique_ptr<::tumbleroo::server::realtime::RealtimeServer> mRealtime;
-    std::unique_ptr<tumbleroo::server::GameServer> mGame;
-    std::unique_ptr<ConnectionBook> mBook;
+    std::unique_ptr<LobbyServers> mServers;
     std::map<std::string, std::unique_ptr<engine::World>> mClients;
 };
 
