@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/ui/LayoutQueue.h"
 
 namespace engine {
 namespace {
@@ -34,6 +36,14 @@ Variant VariantTraits<RectOffset>::To(const RectOffset& r) {
                                    {"bottom", Variant(r.bottom)}});
 }
 
+void LayoutGroup::OnEnable() {
+    GetWorld().Get<LayoutQueue>().Add(*this);
+}
+
+void LayoutGroup::OnDisable() {
+    GetWorld().Get<LayoutQueue>().Remove(*this);
+}
+
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform().children()) {
@@ -45,9 +55,10 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 void LayoutGroup::Place(RectTransform& child, float x, float y, Vector2 size) {
-    child.anchorMin = child.anchorMax = {0, 1};
-    child.sizeDelta = size;
-    child.anchoredPosition({x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)});
+    child.anchorMin({0, 1});
+    child.anchorMax({0, 1});
+    child.sizeDelta(size);
+    child.anchoredPosition({x + child.pivot().x * size.x, -(y + (1 - child.pivot().y) * size.y)});
 }
 
 Vector2 LayoutGroup::AlignmentOffset(Vector2 block) {

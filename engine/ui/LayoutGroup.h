@@ -27,6 +27,9 @@ public:
     // The size the children need, padding included.
     virtual Vector2 PreferredSize() = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     std::vector<RectTransform*> Children() const;
     // Puts a child's top-left corner at (x, y) from the group's top-left, y growing downward, at size.
