@@ -44,21 +44,25 @@ void LayoutGroup::OnDisable() {
     GetWorld().Get<LayoutQueue>().Remove(*this);
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::Children() {
+    mChildren.clear();
     for (Transform* t : transform().children()) {
         GameObject& go = t->gameObject();
         if (!go.activeSelf() || go.IsDestroying()) continue;
-        if (auto* r = go.GetComponent<RectTransform>()) out.push_back(r);
+        if (auto* r = go.GetComponent<RectTransform>()) mChildren.push_back(r);
     }
-    return out;
+    return mChildren;
 }
 
 void LayoutGroup::Place(RectTransform& child, float x, float y, Vector2 size) {
     child.anchorMin({0, 1});
     child.anchorMax({0, 1});
     child.sizeDelta(size);
-    child.anchoredPosition({x + child.pivot().x * size.x, -(y + (1 - child.pivot().y) * size.y)});
+    const Vector2 at{x + child.pivot().x * size.x, -(y + (1 - child.pivot().y) * size.y)};
+    // A child already there waits for no write: a pass runs every group, and a change of the group's
+    // own rectangle is settled with the rest of its subtree.
+    if (!child.layoutDirty() && child.IsPlacedAt(at)) return;
+    child.anchoredPosition(at);
 }
 
 Vector2 LayoutGroup::AlignmentOffset(Vector2 block) {

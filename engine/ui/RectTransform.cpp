@@ -60,6 +60,12 @@ void RectTransform::sizeDelta(Vector2 value) {
     SetLayoutDirty();
 }
 
+bool RectTransform::IsPlacedAt(Vector2 anchored) const {
+    const Vector3 local = transform().localPosition();
+    return mSynced && mLastParent == transform().parent() && mAnchored == anchored &&
+           local.x == mLastLocal.x && local.y == mLastLocal.y;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* parent = transform().parent();
     return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;

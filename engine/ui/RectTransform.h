@@ -56,6 +56,8 @@ public:
     // Queues the rectangle for the next layout pass, once until the pass settles it.
     void SetLayoutDirty();
     bool layoutDirty() const { return mLayoutDirty; }
+    // Whether the last sync or placement left this anchored position and nothing moved it since.
+    bool IsPlacedAt(Vector2 anchored) const;
     void ClearLayoutDirty() { mLayoutDirty = false; }
 
     static const void* Registration();
