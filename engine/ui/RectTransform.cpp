@@ -36,28 +36,26 @@ void RectTransform::SetLayoutDirty() {
     GetWorld().Get<LayoutQueue>().MarkDirty(*this);
 }
 
-void RectTransform::anchorMin(Vector2 value) {
-    if (mAnchorMin == value) return;
-    mAnchorMin = value;
+void RectTransform::Set(Vector2& field, Vector2 value) {
+    if (field == value) return;
+    field = value;
     SetLayoutDirty();
+}
+
+void RectTransform::anchorMin(Vector2 value) {
+    Set(mAnchorMin, value);
 }
 
 void RectTransform::anchorMax(Vector2 value) {
-    if (mAnchorMax == value) return;
-    mAnchorMax = value;
-    SetLayoutDirty();
+    Set(mAnchorMax, value);
 }
 
 void RectTransform::pivot(Vector2 value) {
-    if (mPivot == value) return;
-    mPivot = value;
-    SetLayoutDirty();
+    Set(mPivot, value);
 }
 
 void RectTransform::sizeDelta(Vector2 value) {
-    if (mSizeDelta == value) return;
-    mSizeDelta = value;
-    SetLayoutDirty();
+    Set(mSizeDelta, value);
 }
 
 bool RectTransform::IsPlacedAt(Vector2 anchored) const {

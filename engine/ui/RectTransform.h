@@ -64,6 +64,8 @@ public:
 
 private:
     Vector2 AnchorReference();
+    // Writes a layout field, marking the rectangle when the value changes.
+    void Set(Vector2& field, Vector2 value);
     void Placed(Vector2 placed, Vector2 reference);
 
     Vector2 mAnchorMin{0.5f, 0.5f};
