@@ -15,6 +15,7 @@
 #include "src/data/ItemTables.h"
 #include "src/data/UnitTables.h"
 #include "src/net/NetworkManager.h"
+#include "src/net/PlayerDataManager.h"
 #include "src/net/session/RoomKeys.h"
 #include "src/records/PlayerData.h"
 #include "src/records/rows/ItemBase.h"
@@ -85,6 +86,11 @@ void Player::SetUpFromRoom() {
         else
             PlayerData(std::move(data));
     }
+    // A hero made right after its owner joined a running room is set up before the service echoes
+    // the owner's own data into the room; this client's own hero takes it from the cache it was
+    // published from (a copy, as the room's would be), or it would report and rank as nobody.
+    if (const auto& own = PlayerDataManager::Instance().Data(); mine && !mPlayerData && own)
+        PlayerData(std::make_shared<game::PlayerData>(*own));
     if (const engine::net::Value* value = find(kLevelKey)) {
         const auto* level = value->Get<int32_t>();
         if (level && *level >= 1)
