@@ -265,6 +265,7 @@ void World::ActivateNew(GameObject& object) {
 
 void World::OnActiveChanged(GameObject& object) {
     ActivateNew(object);
+    ForServices([&object](WorldService& s) { s.HierarchyChanged(object); });
 }
 
 void World::ApplyActivation(GameObject& object, bool parentActive) {

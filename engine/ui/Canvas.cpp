@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/LayoutQueue.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -29,6 +30,14 @@ Canvas* ParentCanvas(const Canvas& c) {
 
 void Canvas::Awake() {
     rectTransform();
+}
+
+void Canvas::OnEnable() {
+    GetWorld().Get<LayoutQueue>().Add(*this);
+}
+
+void Canvas::OnDisable() {
+    GetWorld().Get<LayoutQueue>().Remove(*this);
 }
 
 RectTransform& Canvas::rectTransform() {
@@ -78,18 +87,19 @@ void Canvas::UpdateLayout() {
     RectTransform& r = rectTransform();
     const Screen& s = GetWorld().Get<Screen>();
     const float scale = EffectiveScaleFactor();
-    r.anchorMin = r.anchorMax = Vector2::Zero();
-    r.pivot = {0.5f, 0.5f};
+    r.anchorMin(Vector2::Zero());
+    r.anchorMax(Vector2::Zero());
+    r.pivot({0.5f, 0.5f});
     Camera* cam = EventCamera();
     Transform& t = transform();
     if (!cam) {
-        r.sizeDelta = {s.width / scale, s.height / scale};
+        r.sizeDelta({s.width / scale, s.height / scale});
         t.localPosition({s.width * 0.5f, s.height * 0.5f, 0});
         t.localRotation(Quaternion::Identity());
         t.localScale({scale, scale, scale});
     } else {
         Rect px = cam->pixelRect();
-        r.sizeDelta = {px.width / scale, px.height / scale};
+        r.sizeDelta({px.width / scale, px.height / scale});
         const Transform& ct = cam->transform();
         float visibleHeight = cam->orthographic
                                   ? 2 * cam->orthographicSize

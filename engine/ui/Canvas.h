@@ -39,6 +39,8 @@ public:
     void UpdateLayout();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

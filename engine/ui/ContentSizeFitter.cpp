@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutQueue.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +15,14 @@ const auto kReg = Reflect<ContentSizeFitter>("ContentSizeFitter")
                       .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
                       .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }  // namespace
+
+void ContentSizeFitter::OnEnable() {
+    GetWorld().Get<LayoutQueue>().Add(*this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    GetWorld().Get<LayoutQueue>().Remove(*this);
+}
 
 void ContentSizeFitter::SetLayout() {
     auto* r = GetComponent<RectTransform>();

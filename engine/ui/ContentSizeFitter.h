@@ -13,6 +13,9 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -10,10 +10,9 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutQueue.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -75,18 +74,6 @@ void Send(GameObject* target, F&& call) {
     }
 }
 
-void LayoutTree(GameObject& go) {
-    if (!go.activeInHierarchy() || go.IsDestroying()) return;
-    if (auto* canvas = go.GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
-        canvas->UpdateLayout();
-    for (auto* fitter : go.GetComponents<ContentSizeFitter>())
-        if (fitter->isActiveAndEnabled()) fitter->SetLayout();
-    for (auto* group : go.GetComponents<LayoutGroup>())
-        if (group->isActiveAndEnabled()) group->SetLayout();
-    if (auto* r = go.GetComponent<RectTransform>()) r->Sync();
-    for (Transform* child : go.transform().children()) LayoutTree(child->gameObject());
-}
-
 }  // namespace
 
 std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 point) {
@@ -105,7 +92,7 @@ std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 point) {
 }
 
 void EventSystem::RefreshLayout() {
-    for (GameObject* root : World::Current().RootObjects()) LayoutTree(*root);
+    World::Current().Get<LayoutQueue>().Refresh();
 }
 
 int EventSystem::FreePointerId() const {

@@ -65,8 +65,8 @@ public:
     GameObject* currentSelectedGameObject() const { return mSelected.Get(); }
     void SetSelectedGameObject(GameObject* object);
 
-    // Lays out root canvases, content size fitters and layout groups, top down, and settles every
-    // rectangle's pose.
+    // Lays out root canvases, content size fitters and layout groups, top down, and settles the pose
+    // of every rectangle changed since the last pass (LayoutQueue).
     void RefreshLayout();
 
     void PointerEvents() override;

@@ -49,7 +49,7 @@ Vector2 GridLayoutGroup::PreferredSize() {
 }
 
 void GridLayoutGroup::SetLayout() {
-    std::vector<RectTransform*> children = Children();
+    const std::vector<RectTransform*>& children = Children();
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     auto [columns, rows] = Grid(n);

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/ui/LayoutQueue.h"
 
 namespace engine {
 namespace {
@@ -34,20 +36,33 @@ Variant VariantTraits<RectOffset>::To(const RectOffset& r) {
                                    {"bottom", Variant(r.bottom)}});
 }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
+void LayoutGroup::OnEnable() {
+    GetWorld().Get<LayoutQueue>().Add(*this);
+}
+
+void LayoutGroup::OnDisable() {
+    GetWorld().Get<LayoutQueue>().Remove(*this);
+}
+
+const std::vector<RectTransform*>& LayoutGroup::Children() {
+    mChildren.clear();
     for (Transform* t : transform().children()) {
         GameObject& go = t->gameObject();
         if (!go.activeSelf() || go.IsDestroying()) continue;
-        if (auto* r = go.GetComponent<RectTransform>()) out.push_back(r);
+        if (auto* r = go.GetComponent<RectTransform>()) mChildren.push_back(r);
     }
-    return out;
+    return mChildren;
 }
 
 void LayoutGroup::Place(RectTransform& child, float x, float y, Vector2 size) {
-    child.anchorMin = child.anchorMax = {0, 1};
-    child.sizeDelta = size;
-    child.anchoredPosition({x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)});
+    child.anchorMin({0, 1});
+    child.anchorMax({0, 1});
+    child.sizeDelta(size);
+    const Vector2 at{x + child.pivot().x * size.x, -(y + (1 - child.pivot().y) * size.y)};
+    // A child already there waits for no write: a pass runs every group, and a change of the group's
+    // own rectangle is settled with the rest of its subtree.
+    if (!child.layoutDirty() && child.IsPlacedAt(at)) return;
+    child.anchoredPosition(at);
 }
 
 Vector2 LayoutGroup::AlignmentOffset(Vector2 block) {

@@ -27,12 +27,19 @@ public:
     // The size the children need, padding included.
     virtual Vector2 PreferredSize() = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
-    std::vector<RectTransform*> Children() const;
+    // The active children's rectangles, in order; valid until the next call.
+    const std::vector<RectTransform*>& Children();
     // Puts a child's top-left corner at (x, y) from the group's top-left, y growing downward, at size.
     void Place(RectTransform& child, float x, float y, Vector2 size);
     // Offset that aligns a block of the given size inside the padded area.
     Vector2 AlignmentOffset(Vector2 block);
+
+private:
+    std::vector<RectTransform*> mChildren;  // kept, so that a pass allocates nothing
 };
 
 template <>

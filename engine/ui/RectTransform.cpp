@@ -2,21 +2,21 @@
 
 #include <cmath>
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutQueue.h"
 
 namespace engine {
 
 const void* RectTransform::Registration() {
     static const auto reg = Reflect<RectTransform>("RectTransform")
                                 .Base<Component>()
-                                .Field("anchorMin", &RectTransform::anchorMin)
-                                .Field("anchorMax", &RectTransform::anchorMax)
-                                .Field("pivot", &RectTransform::pivot)
-                                .Field("sizeDelta", &RectTransform::sizeDelta)
+                                .Field("anchorMin", &RectTransform::mAnchorMin)
+                                .Field("anchorMax", &RectTransform::mAnchorMax)
+                                .Field("pivot", &RectTransform::mPivot)
+                                .Field("sizeDelta", &RectTransform::mSizeDelta)
                                 .Field("anchoredPosition", &RectTransform::mAnchored);
     return &reg;
 }
@@ -24,6 +24,45 @@ const void* RectTransform::Registration() {
 namespace {
 const void* kReg = RectTransform::Registration();
 }  // namespace
+
+// A new rectangle is settled by the next pass: a template sets its fields after it is made.
+RectTransform::RectTransform() {
+    SetLayoutDirty();
+}
+
+void RectTransform::SetLayoutDirty() {
+    if (mLayoutDirty) return;
+    mLayoutDirty = true;
+    GetWorld().Get<LayoutQueue>().MarkDirty(*this);
+}
+
+void RectTransform::Set(Vector2& field, Vector2 value) {
+    if (field == value) return;
+    field = value;
+    SetLayoutDirty();
+}
+
+void RectTransform::anchorMin(Vector2 value) {
+    Set(mAnchorMin, value);
+}
+
+void RectTransform::anchorMax(Vector2 value) {
+    Set(mAnchorMax, value);
+}
+
+void RectTransform::pivot(Vector2 value) {
+    Set(mPivot, value);
+}
+
+void RectTransform::sizeDelta(Vector2 value) {
+    Set(mSizeDelta, value);
+}
+
+bool RectTransform::IsPlacedAt(Vector2 anchored) const {
+    const Vector3 local = transform().localPosition();
+    return mSynced && mLastParent == transform().parent() && mAnchored == anchored &&
+           local.x == mLastLocal.x && local.y == mLastLocal.y;
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* parent = transform().parent();
@@ -34,40 +73,51 @@ Vector2 RectTransform::AnchorReference() {
     RectTransform* parent = parentRect();
     if (!parent) return {};
     Rect pr = parent->rect();
-    return {pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-            pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    return {pr.x + pr.width * (mAnchorMin.x + (mAnchorMax.x - mAnchorMin.x) * mPivot.x),
+            pr.y + pr.height * (mAnchorMin.y + (mAnchorMax.y - mAnchorMin.y) * mPivot.y)};
 }
 
 Rect RectTransform::rect() {
     Vector2 parentSize;
     if (RectTransform* parent = parentRect()) parentSize = parent->rect().size();
-    float w = sizeDelta.x + (anchorMax.x - anchorMin.x) * parentSize.x;
-    float h = sizeDelta.y + (anchorMax.y - anchorMin.y) * parentSize.y;
-    return {-pivot.x * w, -pivot.y * h, w, h};
+    float w = mSizeDelta.x + (mAnchorMax.x - mAnchorMin.x) * parentSize.x;
+    float h = mSizeDelta.y + (mAnchorMax.y - mAnchorMin.y) * parentSize.y;
+    return {-mPivot.x * w, -mPivot.y * h, w, h};
+}
+
+void RectTransform::Placed(Vector2 placed, Vector2 reference) {
+    mLastLocal = placed;
+    mLastReference = reference;
+    mLastParent = transform().parent();
+    mSynced = true;
 }
 
 void RectTransform::Sync() {
     Vector3 local = transform().localPosition();
     Vector2 reference = AnchorReference();
     // The first sync takes the anchored position a template gave, or else the transform's own
-    // position ("position" in a template); later ones take a move made on the transform.
-    bool unset = std::isnan(mAnchored.x) || std::isnan(mAnchored.y);
-    if (unset || (mSynced && (local.x != mLastLocal.x || local.y != mLastLocal.y)))
+    // position ("position" in a template); later ones take a move made on the transform, against the
+    // reference it was made from: the parent may have been resized since.
+    if (std::isnan(mAnchored.x) || std::isnan(mAnchored.y)) {
         mAnchored = Vector2(local.x, local.y) - reference;
+    } else if (mSynced && (local.x != mLastLocal.x || local.y != mLastLocal.y)) {
+        const bool sameParent = mLastParent == transform().parent();
+        mAnchored = Vector2(local.x, local.y) - (sameParent ? mLastReference : reference);
+    }
     Vector2 placed = reference + mAnchored;
     transform().localPosition({placed.x, placed.y, local.z});
-    mLastLocal = placed;
-    mSynced = true;
+    Placed(placed, reference);
 }
 
 void RectTransform::SyncChain() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-    // A root canvas places itself over the screen; doing it here keeps every reading current with
-    // the screen size and the canvas settings, between the event system's layout passes too.
-    if (auto* canvas = chain.back()->GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled())
+    if (RectTransform* parent = parentRect()) {
+        parent->SyncChain();
+    } else if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->isActiveAndEnabled()) {
+        // A root canvas places itself over the screen; doing it here keeps every reading current with
+        // the screen size and the canvas settings, between the layout passes too.
         canvas->UpdateLayout();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    }
+    Sync();
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -78,19 +128,21 @@ Vector2 RectTransform::anchoredPosition() {
 void RectTransform::anchoredPosition(Vector2 value) {
     if (RectTransform* parent = parentRect()) parent->SyncChain();
     mAnchored = value;
-    Vector2 placed = AnchorReference() + value;
+    const Vector2 reference = AnchorReference();
+    Vector2 placed = reference + value;
     transform().localPosition({placed.x, placed.y, transform().localPosition().z});
-    mLastLocal = placed;
-    mSynced = true;
+    Placed(placed, reference);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Vector2 parentSize;
     if (RectTransform* parent = parentRect()) parentSize = parent->rect().size();
+    Vector2 value = mSizeDelta;
     if (axis == 0)
-        sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parentSize.x;
+        value.x = size - (mAnchorMax.x - mAnchorMin.x) * parentSize.x;
     else
-        sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parentSize.y;
+        value.y = size - (mAnchorMax.y - mAnchorMin.y) * parentSize.y;
+    sizeDelta(value);
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {

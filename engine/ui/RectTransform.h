@@ -16,12 +16,22 @@ namespace engine {
 // The object's Transform stays the one source of its pose: the anchored position is written through
 // to the local position, and a transform moved by other code (a knob dragged to a world point) reads
 // back as the matching anchored position. A parent's resize moves the children with their anchors.
+//
+// Changing the anchors, pivot or size marks the rectangle for the world's next layout pass
+// (LayoutQueue), which settles its pose and everything below it; a pose moved on the transform needs
+// no pass, as the children hang on the transform.
 class RectTransform final : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 sizeDelta{100, 100};
+    RectTransform();
+
+    Vector2 anchorMin() const { return mAnchorMin; }
+    void anchorMin(Vector2 value);
+    Vector2 anchorMax() const { return mAnchorMax; }
+    void anchorMax(Vector2 value);
+    Vector2 pivot() const { return mPivot; }
+    void pivot(Vector2 value);
+    Vector2 sizeDelta() const { return mSizeDelta; }
+    void sizeDelta(Vector2 value);
 
     Vector2 anchoredPosition();
     void anchoredPosition(Vector2 value);
@@ -43,15 +53,34 @@ public:
     // transform calls first.
     void SyncChain();
 
+    // Queues the rectangle for the next layout pass, once until the pass settles it.
+    void SetLayoutDirty();
+    bool layoutDirty() const { return mLayoutDirty; }
+    // Whether the last sync or placement left this anchored position and nothing moved it since.
+    bool IsPlacedAt(Vector2 anchored) const;
+    void ClearLayoutDirty() { mLayoutDirty = false; }
+
     static const void* Registration();
 
 private:
     Vector2 AnchorReference();
+    // Writes a layout field, marking the rectangle when the value changes.
+    void Set(Vector2& field, Vector2 value);
+    void Placed(Vector2 placed, Vector2 reference);
 
+    Vector2 mAnchorMin{0.5f, 0.5f};
+    Vector2 mAnchorMax{0.5f, 0.5f};
+    Vector2 mPivot{0.5f, 0.5f};
+    Vector2 mSizeDelta{100, 100};
     // Unset until a template gives it or the first sync reads it from the transform.
     Vector2 mAnchored{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    // The pose of the last sync: a local position that differs is a move made on the transform, and
+    // counts from the anchor reference it was placed against (under the same parent).
     Vector2 mLastLocal;
+    Vector2 mLastReference;
+    const Transform* mLastParent = nullptr;
     bool mSynced = false;
+    bool mLayoutDirty = false;
 };
 
 }  // namespace engine

@@ -11,9 +11,13 @@ namespace engine::RectTransformUtility {
 bool ScreenToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Camera* camera,
                                    Vector3& worldPoint) {
     rect.GetWorldCorners();  // brings the rectangle's pose up to date
+    return ScreenToWorldPointInPlane(rect.transform(), screenPoint, camera, worldPoint);
+}
+
+bool ScreenToWorldPointInPlane(const Transform& t, Vector2 screenPoint, const Camera* camera,
+                               Vector3& worldPoint) {
     CameraRay ray = camera ? camera->ScreenPointToRay(screenPoint)
                            : CameraRay{{screenPoint.x, screenPoint.y, -100000.0f}, Vector3::Forward()};
-    const Transform& t = rect.transform();
     Vector3 normal = t.forward();
     float denom = Vector3::Dot(ray.direction, normal);
     if (std::fabs(denom) < 1e-6f) return false;

@@ -6,6 +6,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+class Transform;
 
 // Conversions between screen points and UI rectangles. `camera` is the camera the rectangle's canvas
 // is seen through; none means an overlay canvas, where world units are screen pixels.
@@ -15,6 +16,10 @@ namespace RectTransformUtility {
 // to the plane or meets it behind the camera.
 bool ScreenToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Camera* camera,
                                    Vector3& worldPoint);
+// The same on the plane of a transform as it stands, without settling its layout first: for a
+// rectangle about to be moved to the point, whose plane a layout would not change.
+bool ScreenToWorldPointInPlane(const Transform& plane, Vector2 screenPoint, const Camera* camera,
+                               Vector3& worldPoint);
 // The same in the rectangle's local units (relative to its pivot).
 bool ScreenToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Camera* camera,
                                    Vector2& localPoint);

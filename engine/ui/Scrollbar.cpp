@@ -67,8 +67,11 @@ void Scrollbar::UpdateVisuals() {
     float lo = mValue * (1 - mSize);
     if (IsReversed(direction)) lo = 1 - lo - mSize;
     const bool vertical = IsVertical(direction);
-    (vertical ? handle->anchorMin.y : handle->anchorMin.x) = lo;
-    (vertical ? handle->anchorMax.y : handle->anchorMax.x) = lo + mSize;
+    Vector2 min = handle->anchorMin(), max = handle->anchorMax();
+    (vertical ? min.y : min.x) = lo;
+    (vertical ? max.y : max.x) = lo + mSize;
+    handle->anchorMin(min);
+    handle->anchorMax(max);
 }
 
 }  // namespace engine

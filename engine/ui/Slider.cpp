@@ -79,20 +79,20 @@ void Slider::UpdateVisuals() {
     const int axis = IsVertical(direction) ? 1 : 0;
     auto along = [axis](Vector2& v, float value) { (axis ? v.y : v.x) = value; };
     if (RectTransform* fill = fillRect.Get()) {
-        Vector2 lo = fill->anchorMin, hi = fill->anchorMax;
+        Vector2 lo = fill->anchorMin(), hi = fill->anchorMax();
         if (IsReversed(direction))
             along(lo, 1 - t), along(hi, 1);
         else
             along(lo, 0), along(hi, t);
-        fill->anchorMin = lo;
-        fill->anchorMax = hi;
+        fill->anchorMin(lo);
+        fill->anchorMax(hi);
     }
     if (RectTransform* handle = handleRect.Get()) {
-        Vector2 lo = handle->anchorMin, hi = handle->anchorMax;
+        Vector2 lo = handle->anchorMin(), hi = handle->anchorMax();
         float at = IsReversed(direction) ? 1 - t : t;
         along(lo, at), along(hi, at);
-        handle->anchorMin = lo;
-        handle->anchorMax = hi;
+        handle->anchorMin(lo);
+        handle->anchorMax(hi);
     }
 }
 

@@ -52,17 +52,29 @@ RichTextLayout Text::Layout() const {
     return RichText::Parse(text, static_cast<float>(fontSize), color, Styles(), richText);
 }
 
+Vector2 Text::Measured() const {
+    const TextStyleSheet* styles = Styles();
+    const unsigned version = styles ? styles->version() : 0;
+    Measure& m = mMeasure;
+    if (m.valid && m.fontSize == fontSize && m.richText == richText && m.styles == styles &&
+        m.stylesVersion == version && m.text == text)
+        return m.size;
+    Vector2 size;
+    for (const Line& l : Lines(Layout(), static_cast<float>(fontSize))) {
+        size.x = std::max(size.x, l.width);
+        size.y += l.height;
+    }
+    if (text.empty()) size.y = 0;
+    m = {text, fontSize, richText, styles, version, size, true};
+    return size;
+}
+
 float Text::preferredWidth() const {
-    float w = 0;
-    for (const Line& l : Lines(Layout(), static_cast<float>(fontSize))) w = std::max(w, l.width);
-    return w;
+    return Measured().x;
 }
 
 float Text::preferredHeight() const {
-    if (text.empty()) return 0;
-    float h = 0;
-    for (const Line& l : Lines(Layout(), static_cast<float>(fontSize))) h += l.height;
-    return h;
+    return Measured().y;
 }
 
 std::vector<Rect> Text::GlyphBoxes() {

@@ -45,6 +45,20 @@ public:
 
 private:
     const TextStyleSheet* Styles() const;
+    // The preferred size, measured again only when what it depends on changed: fitters ask every
+    // layout pass.
+    Vector2 Measured() const;
+
+    struct Measure {
+        std::string text;
+        int fontSize = 0;
+        bool richText = false;
+        const TextStyleSheet* styles = nullptr;
+        unsigned stylesVersion = 0;
+        Vector2 size;
+        bool valid = false;
+    };
+    mutable Measure mMeasure;
 };
 
 }  // namespace engine

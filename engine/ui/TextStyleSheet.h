@@ -23,12 +23,18 @@ public:
     // entries without a name are logged and dropped, a document of another shape gives none.
     static std::shared_ptr<TextStyleSheet> FromJson(std::string_view text);
 
-    void Add(std::string styleName, TextStyle style) { mStyles[std::move(styleName)] = std::move(style); }
+    void Add(std::string styleName, TextStyle style) {
+        mStyles[std::move(styleName)] = std::move(style);
+        ++mVersion;
+    }
     const TextStyle* Find(std::string_view styleName) const;
     size_t size() const { return mStyles.size(); }
+    // Counts the changes, so that a measure taken with the sheet knows when it is stale.
+    unsigned version() const { return mVersion; }
 
 private:
     std::map<std::string, TextStyle, std::less<>> mStyles;
+    unsigned mVersion = 0;
 };
 
 // The style sheet texts use when they name none, per world.

@@ -15,7 +15,7 @@ const auto kReg = Reflect<VerticalLayoutGroup>("VerticalLayoutGroup")
 
 Vector2 VerticalLayoutGroup::PreferredSize() {
     float width = 0, height = 0;
-    std::vector<RectTransform*> children = Children();
+    const std::vector<RectTransform*>& children = Children();
     for (RectTransform* c : children) {
         width = std::max(width, c->rect().width);
         height += c->rect().height;
@@ -27,7 +27,7 @@ Vector2 VerticalLayoutGroup::PreferredSize() {
 void VerticalLayoutGroup::SetLayout() {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> children = Children();
+    const std::vector<RectTransform*>& children = Children();
     float areaWidth = self->rect().width - padding.horizontal();
     float total = 0;
     for (RectTransform* c : children) total += c->rect().height;

@@ -111,16 +111,24 @@ void UnitNameBox::LateUpdate() {
     if (!target || !camera || !owner || !owner->UnitInfo()) return;
     Show(mActive, owner->IsVisible && !owner->Dead());
     if (!owner->IsVisible) return;
-    engine::RectTransform* rect = mRectTransform.Get();
-    if (!rect) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(target->position());
+    // Only the box's place changes: its plane is the HUD layer's, so nothing needs laying out.
+    if (engine::RectTransformUtility::ScreenToWorldPointInPlane(transform(), {screen.x, screen.y}, UICamera(),
+                                                                mPos))
+        transform().position(mPos);
+}
+
+engine::Camera* UnitNameBox::UICamera() {
+    const engine::Transform* parent = transform().parent();
+    if (parent != mCanvasParent) {
+        mCanvasParent = parent;
+        engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+        mRootCanvas = canvas ? &canvas->rootCanvas() : nullptr;
+    }
     // Through the camera the HUD layer is seen by: none for an overlay canvas, where the UI root's
     // camera would project the point a second time.
-    engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
-    engine::Camera* uiCamera = canvas ? canvas->rootCanvas().EventCamera() : WindowRoot::UICamera();
-    if (engine::RectTransformUtility::ScreenToWorldPointInRectangle(*rect, {screen.x, screen.y}, uiCamera,
-                                                                    mPos))
-        transform().position(mPos);
+    engine::Canvas* root = mRootCanvas.Get();
+    return root ? root->EventCamera() : WindowRoot::UICamera();
 }
 
 void UnitNameBox::Show(const engine::Ref<engine::GameObject>& object, bool value) {
@@ -144,7 +152,7 @@ void UnitNameBox::SetHP(int min, int max) {
                              ? nullptr
                              : &MixBaseManager::Instance().GetAllItem().front();
     const int segments = Segments(max, mix ? mix->HPSegmented : 0);
-    const std::vector<engine::Transform*> marks = fill->transform().children();
+    const std::vector<engine::Transform*>& marks = fill->transform().children();
     for (std::size_t i = 0; i < marks.size(); ++i)
         marks[i]->gameObject().SetActive(static_cast<int>(i) < segments);
 }
@@ -213,17 +221,21 @@ engine::Routine UnitNameBox::ShowEmo(std::string text) {
     engine::Image* bubble = mImageEmo.Get();
     if (label && bubble)
         if (auto* rect = bubble->GetComponent<engine::RectTransform>())
-            rect->sizeDelta = {label->preferredWidth() + 40, label->preferredHeight()};
+            rect->sizeDelta({label->preferredWidth() + 40, label->preferredHeight()});
     if (engine::GameObject* emo = mEmo.Get()) KestrumTools::DOReset(*emo);
 }
 
 void UnitNameBox::SetStar(int count) {
     Show(mStar, true);
+    if (count == mStarCount) return;
+    mStarCount = count;
     if (engine::Text* text = mTextStar.Get()) text->text = engine::Log::Format("x{0}", count);
 }
 
 void UnitNameBox::SetCrystal(int count) {
     Show(mCrystal, true);
+    if (count == mCrystalCount) return;
+    mCrystalCount = count;
     if (engine::Text* text = mTextCrystal.Get()) text->text = engine::Log::Format("x{0}", count);
 }
 
@@ -311,6 +323,7 @@ void UnitNameBox::ResetState() {
     for (const auto* badge : {&mLevel, &mEmo, &mStar, &mCrystal, &mMvp}) Show(*badge, false);
     if (engine::Slider* reload = mSliderReload.Get()) reload->gameObject().SetActive(false);
     mShowTime = -1;
+    mStarCount = mCrystalCount = -1;
     Show(mRoot, true);
     Show(mActive, true);
 }

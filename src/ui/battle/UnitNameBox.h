@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -75,9 +76,13 @@ private:
     void Despawn(engine::Text& text);
     engine::Routine ShowEmo(std::string text);
     bool OwnerVisible() const;
+    // The camera the box's layer is seen through, from the canvas found under the box's parent.
+    engine::Camera* UICamera();
     void Show(const engine::Ref<engine::GameObject>& object, bool value);
 
     engine::Ref<engine::RectTransform> mRectTransform, mHUDRectTransform;
+    const engine::Transform* mCanvasParent = nullptr;
+    engine::Ref<engine::Canvas> mRootCanvas;
     engine::Ref<engine::GameObject> mRoot, mActive;
     engine::Ref<engine::Text> mTextName, mTextHUD;
     engine::Ref<engine::GameObject> mGrid;
@@ -96,6 +101,8 @@ private:
     std::vector<engine::Ref<engine::Text>> mInstances;  // idle floating texts
     std::vector<engine::Ref<engine::Text>> mFlying;
     int mShowTime = -1;
+    // The counts the badges show, so that an unchanged one is not written again (-1 none yet).
+    int mStarCount = -1, mCrystalCount = -1;
     engine::Vector3 mPos;
     std::string mIDShowTime;
 };

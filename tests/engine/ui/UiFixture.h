@@ -23,7 +23,7 @@ protected:
         engine::GameObject& go = engine::GameObject::Create(name);
         go.transform().SetParent(&parent.transform(), false);
         auto& r = go.AddComponent<engine::RectTransform>();
-        r.sizeDelta = size;
+        r.sizeDelta(size);
         r.anchoredPosition(position);
         return go;
     }

@@ -99,7 +99,7 @@ TEST_F(Widgets, ScrollViewFollowsItsScrollbarAndTheFinger) {
     GameObject& view = Panel("ScrollView", root, {}, {200, 200});
     auto& scroll = view.AddComponent<ScrollRect>();
     GameObject& content = Rect("Content", view, {0, 0}, {200, 1000});
-    content.GetComponent<RectTransform>()->pivot = {0.5f, 1};
+    content.GetComponent<RectTransform>()->pivot({0.5f, 1});
     content.GetComponent<RectTransform>()->anchoredPosition(
         {0, 100});  // top edges aligned: scrolled to the top
     auto& bar = Panel("ScrollbarVertical", root, {150, 0}, {20, 200}).AddComponent<Scrollbar>();

@@ -33,7 +33,7 @@ void Place(GameObject& wnd, const char* path, Vector2 position, Vector2 size, Co
     Transform* t = wnd.transform().Find(path);
     ASSERT_NE(t, nullptr) << path;
     auto* rect = t->gameObject().GetComponent<RectTransform>();
-    rect->sizeDelta = size;
+    rect->sizeDelta(size);
     rect->anchoredPosition(position);
     if (auto* image = t->gameObject().GetComponent<Image>()) image->color = color;
 }

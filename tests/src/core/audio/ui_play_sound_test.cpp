@@ -26,7 +26,7 @@ protected:
         engine::GameObject& go = engine::GameObject::Create("ButtonSound");
         go.SetActive(false);
         go.transform().SetParent(game::WindowRoot::UI(), false);
-        go.AddComponent<engine::RectTransform>().sizeDelta = {120, 60};
+        go.AddComponent<engine::RectTransform>().sizeDelta({120, 60});
         go.AddComponent<engine::Image>();
         auto& sound = go.AddComponent<UIPlaySound>();
         sound.SoundName = "Audio_UI_Click";

@@ -175,7 +175,7 @@ TEST_F(UnitBoxes, TheEmoteBubbleFitsItsText) {
     auto* bubble =
         box.transform().Find("Root/Emo/ImageEmo")->gameObject().GetComponent<engine::RectTransform>();
     EXPECT_EQ(text->text, "你好呀");
-    EXPECT_FLOAT_EQ(bubble->sizeDelta.x, text->preferredWidth() + 40);
+    EXPECT_FLOAT_EQ(bubble->sizeDelta().x, text->preferredWidth() + 40);
 }
 
 TEST_F(UnitBoxes, AReusedBoxShowsNothingOfItsLastUnit) {
