@@ -409,8 +409,7 @@ void EncodeTo(const T& v, std::string& out) {
     detail::SizeCache sizes;
     std::size_t size = detail::SizeMessage(v, sizes);
     std::size_t start = out.size();
-    out.resize(start + size + detail::Out::kSlack);
-    detail::Out w{out.data() + start, sizes};
+    detail::Out w{detail::GrowUninitialised(out, start + size + detail::Out::kSlack) + start, sizes};
     detail::WriteMessage(w, v);
     out.resize(start + size);
 }
@@ -467,8 +466,8 @@ requires detail::Holder<H>::Value H DeepCopy(const H& holder) {
     using IO = detail::FieldIO<1, H, Kind::Auto>;
     detail::SizeCache sizes;
     std::size_t size = IO::Size(holder, sizes);
-    std::string bytes(size + detail::Out::kSlack, '\0');
-    detail::Out w{bytes.data(), sizes};
+    std::string bytes;
+    detail::Out w{detail::GrowUninitialised(bytes, size + detail::Out::kSlack), sizes};
     IO::Write(w, holder);
     bytes.resize(size);
     detail::Box<H> copy;
