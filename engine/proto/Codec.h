@@ -407,11 +407,14 @@ struct Box {
 template <Record T>
 void EncodeTo(const T& v, std::string& out) {
     detail::SizeCache sizes;
-    std::size_t size = detail::SizeMessage(v, sizes);
-    std::size_t start = out.size();
-    detail::Out w{detail::GrowUninitialised(out, start + size + detail::Out::kSlack) + start, sizes};
+    const std::size_t bound = detail::BoundMessage(v, sizes);
+    const std::size_t start = out.size();
+    char* begin = detail::GrowUninitialised(out, start + bound + detail::Out::kSlack) + start;
+    detail::Out w{begin, sizes};
     detail::WriteMessage(w, v);
+    const auto size = static_cast<std::size_t>(w.P - begin);
     out.resize(start + size);
+    if (bound - size > size + 4096) out.shrink_to_fit();  // long lists of small int64s
 }
 
 template <Record T>

@@ -93,41 +93,53 @@ struct Out {
     char* P;
     SizeCache& Sizes;
 
+    // Each writer reads P once and sets it once: between, the stores go through a local pointer, so
+    // the compiler need not reload P after every byte (a char store may alias anything).
     template <std::uint32_t No, WireType Wt>
     void Tag() {
         constexpr const TagBytes& tag = kTag<No, Wt>;
-        std::memcpy(P, tag.Bytes, tag.Size);
-        P += tag.Size;
+        char* p = P;
+        std::memcpy(p, tag.Bytes, tag.Size);
+        P = p + tag.Size;
     }
     void Word(std::uint64_t word, std::size_t length) {
-        std::memcpy(P, &word, 8);
-        P += length;
+        char* p = P;
+        std::memcpy(p, &word, 8);
+        P = p + length;
     }
     [[gnu::always_inline]] void Varint(std::uint64_t v) {
+        char* p = P;
         if (v < 0x80u) {
-            *P++ = static_cast<char>(v);
+            *p = static_cast<char>(v);
+            P = p + 1;
         } else if (v < (std::uint64_t{1} << 14)) {
-            P[0] = static_cast<char>(v | 0x80u);
-            P[1] = static_cast<char>(v >> 7);
-            P += 2;
+            const auto two = static_cast<std::uint16_t>((v & 0x7Fu) | 0x80u | (v >> 7) << 8);
+            std::memcpy(p, &two, 2);
+            P = p + 2;
         } else if (v < (std::uint64_t{1} << 21)) {
-            P[0] = static_cast<char>(v | 0x80u);
-            P[1] = static_cast<char>((v >> 7) | 0x80u);
-            P[2] = static_cast<char>(v >> 14);
-            P += 3;
+            const auto three = static_cast<std::uint32_t>((v & 0x7Fu) | ((v << 1) & 0x7F00u) |
+                                                          ((v << 2) & 0x7F0000u) | 0x8080u);
+            std::memcpy(p, &three, 4);
+            P = p + 3;
         } else {
             WideVarint(v);
         }
     }
     [[gnu::always_inline]] void WideVarint(std::uint64_t v) {
+        char* p = P;
         if (v < (std::uint64_t{1} << 56)) {
-            std::size_t length = VarintSize(v);
-            Word(Spread(v) | (0x8080808080808080u >> (8 * (9 - length))), length);
+            const std::size_t length = VarintSize(v);
+            const std::uint64_t word = Spread(v) | (0x8080808080808080u >> (8 * (9 - length)));
+            std::memcpy(p, &word, 8);
+            P = p + length;
         } else {
             // Nine or ten bytes (large int64s, negative int32s): eight full bytes, then the top bits.
-            Word(Spread(v) | 0x8080808080808080u, 8);
+            const std::uint64_t word = Spread(v) | 0x8080808080808080u;
             const std::uint64_t top = v >> 56;
-            Word(top < 0x80u ? top : (top | 0x100u), 1 + (top >= 0x80u));
+            const std::uint64_t tail = top < 0x80u ? top : (top | 0x100u);
+            std::memcpy(p, &word, 8);
+            std::memcpy(p + 8, &tail, 8);
+            P = p + 9 + (top >= 0x80u);
         }
     }
     // The low 56 bits, seven to a byte (continuation bits clear): halved into 32-bit lanes, those
@@ -139,28 +151,37 @@ struct Out {
     }
     template <class U>
     void Fixed(U bits) {
-        std::memcpy(P, &bits, sizeof bits);
-        P += sizeof bits;
+        char* p = P;
+        std::memcpy(p, &bits, sizeof bits);
+        P = p + sizeof bits;
     }
     // Short strings are copied by two overlapping moves instead of a call to memcpy.
     [[gnu::always_inline]] void Raw(const void* data, std::size_t n) {
         const char* s = static_cast<const char*>(data);
+        char* p = P;
         if (n <= 16) {
             if (n >= 8) {
-                std::memcpy(P, s, 8);
-                std::memcpy(P + n - 8, s + n - 8, 8);
+                std::uint64_t head, tail;
+                std::memcpy(&head, s, 8);
+                std::memcpy(&tail, s + n - 8, 8);
+                std::memcpy(p, &head, 8);
+                std::memcpy(p + n - 8, &tail, 8);
             } else if (n >= 4) {
-                std::memcpy(P, s, 4);
-                std::memcpy(P + n - 4, s + n - 4, 4);
+                std::uint32_t head, tail;
+                std::memcpy(&head, s, 4);
+                std::memcpy(&tail, s + n - 4, 4);
+                std::memcpy(p, &head, 4);
+                std::memcpy(p + n - 4, &tail, 4);
             } else if (n != 0) {
-                P[0] = s[0];
-                P[n / 2] = s[n / 2];
-                P[n - 1] = s[n - 1];
+                const char first = s[0], middle = s[n / 2], last = s[n - 1];
+                p[0] = first;
+                p[n / 2] = middle;
+                p[n - 1] = last;
             }
         } else {
-            std::memcpy(P, s, n);
+            std::memcpy(p, s, n);
         }
-        P += n;
+        P = p + n;
     }
 };
 
@@ -456,7 +477,9 @@ struct FieldAt {
     static const M& Of(const T& obj) { return obj.*(F::Member); }
 };
 
-template <class T, std::size_t I>
+// Outer: the field belongs to the outermost record, whose own length is never written, so the
+// measure may be an upper bound there.
+template <class T, std::size_t I, bool Outer>
 [[gnu::always_inline]] inline std::size_t SizeField(const T& obj, SizeCache& sizes) {
     using A = FieldAt<T, I>;
     using M = typename A::M;
@@ -482,8 +505,12 @@ template <class T, std::size_t I>
         if constexpr (ShapeOf<E>() == Shape::Scalar) {
             constexpr WireType wire = ScalarWire<E, K>();
             constexpr std::size_t tag = kTag<No, wire>.Size;
+            constexpr Kind k = ScalarKindOf<E, K>();
             if constexpr (wire == kFixed32 || wire == kFixed64) {
                 return m.size() * (tag + (wire == kFixed32 ? 4 : 8));
+            } else if constexpr (Outer && (k == Kind::Int64 || k == Kind::UInt64)) {
+                // Ten bytes at most: a long list of wide varints is then read once, not twice.
+                return m.size() * (tag + 10);
             } else if constexpr (ScalarKindOf<E, K>() == Kind::Int32 && std::is_same_v<E, std::int32_t>) {
                 // Comparisons instead of a bit scan, summed in 32-bit lanes, so the loop vectorises.
                 std::size_t size = m.size() * tag;
@@ -521,7 +548,8 @@ template <class T, std::size_t I>
 // Elements of a repeated 32-bit field with a one-byte tag, five bytes each. Eight of them are
 // forty bytes: five whole words built in registers, so each byte is stored once.
 template <class E>
-void WriteFixed32Run(Out& out, std::uint64_t tag, const E* e, std::size_t n) {
+void WriteFixed32Run(Out& to, std::uint64_t tag, const E* e, std::size_t n) {
+    Out out{to.P, to.Sizes};  // a cursor in a register through the loop
     auto bits = [e](std::size_t k) {
         return std::uint64_t{std::bit_cast<std::uint32_t>(static_cast<float>(e[k]))};
     };
@@ -538,6 +566,7 @@ void WriteFixed32Run(Out& out, std::uint64_t tag, const E* e, std::size_t n) {
         out.Word(f6 >> 8 | tag << 24 | f7 << 32, 8);
     }
     for (; i < n; ++i) out.Word(tag | bits(i) << 8, 5);
+    to.P = out.P;
 }
 
 template <class T, std::size_t I>
@@ -563,10 +592,12 @@ template <class T, std::size_t I>
             if constexpr (wire == kFixed32 && kTag<No, wire>.Size == 1) {
                 WriteFixed32Run(out, static_cast<unsigned char>(kTag<No, wire>.Bytes[0]), m.data(), m.size());
             } else {
+                Out local{out.P, out.Sizes};  // a cursor in a register through the loop
                 for (const E& e : m) {
-                    out.Tag<No, wire>();
-                    WriteScalar<E, K>(out, e);
+                    local.Tag<No, wire>();
+                    WriteScalar<E, K>(local, e);
                 }
+                out.P = local.P;
             }
         } else {
             for (const E& e : m) FieldIO<No, E, K>::Write(out, e);
@@ -581,29 +612,38 @@ template <class T, std::size_t I>
     }
 }
 
-template <class T, std::size_t... I>
-std::size_t SizeFields(const T& v, SizeCache& sizes, std::index_sequence<I...>) {
+template <bool Outer, class T, std::size_t... I>
+[[gnu::always_inline]] inline std::size_t SizeFields(const T& v, SizeCache& sizes,
+                                                     std::index_sequence<I...>) {
     std::size_t size = 0;
     // A comma fold: the fields are measured in writing order, so the cached lengths line up.
-    ((size += SizeField<T, WriteOrder<T>::Value[I]>(v, sizes)), ...);
+    ((size += SizeField<T, WriteOrder<T>::Value[I], Outer>(v, sizes)), ...);
     (void)v, (void)sizes;
     return size;
 }
 
 template <class T, std::size_t... I>
-void WriteFields(Out& out, const T& v, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void WriteFields(Out& out, const T& v, std::index_sequence<I...>) {
     (WriteField<T, WriteOrder<T>::Value[I]>(out, v), ...);
     (void)out, (void)v;
 }
 
 template <class T>
 std::size_t SizeMessage(const T& v, SizeCache& sizes) {
-    return SizeFields(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
+    return SizeFields<false>(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
+}
+
+// Room for the outermost record: its exact size, or more when it holds lists of wide varints.
+template <class T>
+std::size_t BoundMessage(const T& v, SizeCache& sizes) {
+    return SizeFields<true>(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
 }
 
 template <class T>
 void WriteMessage(Out& out, const T& v) {
-    WriteFields(out, v, std::make_index_sequence<FieldIndex<T>::N>{});
+    Out local{out.P, out.Sizes};  // a cursor in a register while the record's own fields are written
+    WriteFields(local, v, std::make_index_sequence<FieldIndex<T>::N>{});
+    out.P = local.P;
 }
 
 }  // namespace engine::proto::detail

@@ -131,6 +131,16 @@ TEST(ProtoEncoderPaths, VarintsOfEveryLength) {
     Lists back;
     ASSERT_TRUE(Decode(Encode(l), back));
     EXPECT_EQ(back.Longs, l.Longs);
+    // A long list of one-byte int64s: the room made for ten-byte ones is given back.
+    Lists small;
+    expected.clear();
+    for (std::int64_t i = 0; i < 1000; ++i) {
+        small.Longs.push_back(i % 100);
+        expected += Int(5, static_cast<std::uint64_t>(i % 100));
+    }
+    std::string bytes = Encode(small);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_LT(bytes.capacity(), 2 * bytes.size());
 }
 
 TEST(ProtoEncoderPaths, Int32ListsOfEveryLength) {
