@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -66,16 +67,18 @@ public:
 
 private:
     [[gnu::noinline]] void Grow(std::size_t need) {
-        std::vector<std::size_t> bigger(std::max(need, 2 * mCapacity));
-        std::copy(mData, mData + mCount, bigger.data());
-        mHeap.swap(bigger);
-        mData = mHeap.data();
-        mCapacity = mHeap.size();
+        const std::size_t capacity = std::max(need, 2 * mCapacity);
+        auto bigger =
+            std::make_unique_for_overwrite<std::size_t[]>(capacity);  // every slot is set before read
+        std::copy(mData, mData + mCount, bigger.get());
+        mHeap = std::move(bigger);
+        mData = mHeap.get();
+        mCapacity = capacity;
     }
 
     static constexpr std::size_t kInline = 16;
     std::size_t mInline[kInline];
-    std::vector<std::size_t> mHeap;
+    std::unique_ptr<std::size_t[]> mHeap;
     std::size_t* mData = mInline;
     std::size_t mCapacity = kInline;
     std::size_t mCount = 0;
