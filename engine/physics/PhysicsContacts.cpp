@@ -12,7 +12,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
-#include "engine/physics/detail/ShapeDistance.h"
 
 namespace engine {
 namespace {
@@ -22,23 +21,18 @@ namespace {
 // trigger pairs), so resting contacts do not flicker.
 constexpr float kTouchDistance = 1e-3f;
 
-bool IsTrigger(const BodyTag* tag) {
-    return tag && tag->trigger;
-}
-
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     FilteringDispatcher(btCollisionConfiguration* configuration, PhysicsWorld::Impl& impl)
         : btCollisionDispatcher(configuration), mImpl(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        // Trigger pairs make no contact points: FindTriggerTouches measures them.
-        if (IsTrigger(TagOf(a)) || IsTrigger(TagOf(b))) return false;
         return btCollisionDispatcher::needsCollision(a, b) && mImpl.Pairable(a, b);
     }
     void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                    btDispatcher* dispatcher) override {
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
-        mImpl.FindTriggerTouches(*pairs);
+        // Triggers are not in Bullet's world; they are paired at the same poses as its objects.
+        mImpl.FindTriggerTouches();
     }
 
 private:
@@ -142,60 +136,6 @@ void PhysicsWorld::Impl::DropContactsOf(const Collider& c) {
     std::erase_if(contacts, [id](const Contact& entry) { return entry.key.a == id || entry.key.b == id; });
 }
 
-void PhysicsWorld::Impl::FindTriggerTouches(btOverlappingPairCache& pairs) {
-    const bool relative =
-        dispatcher->getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD;
-    btBroadphasePairArray& array = pairs.getOverlappingPairArray();
-    for (int i = 0; i < array.size(); ++i) {
-        const auto* a = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
-        const BodyTag* ta = TagOf(a);
-        const BodyTag* tb = TagOf(b);
-        if (!IsTrigger(ta) && !IsTrigger(tb)) continue;
-        if (!Pairable(a, b)) continue;
-        // As far apart as Bullet would keep contact points for them.
-        float breaking = relative ? std::min(ta->breaking, tb->breaking) : float(gContactBreakingThreshold);
-        const btBroadphaseProxy* pa = array[i].m_pProxy0;
-        const btBroadphaseProxy* pb = array[i].m_pProxy1;
-        btVector3 reach(breaking, breaking, breaking);
-        if (!TestAabbAgainstAabb2(pa->m_aabbMin - reach, pa->m_aabbMax + reach, pb->m_aabbMin, pb->m_aabbMax))
-            continue;
-        // A trigger is always an object of its own; the other side may be a body of several colliders.
-        if (!IsTrigger(ta)) std::swap(a, b), std::swap(ta, tb);
-        ColliderRecord& trigger = *ta->AsCollider();
-        AddTriggerTouches(trigger, a->getWorldTransform(), *b, breaking);
-    }
-}
-
-void PhysicsWorld::Impl::AddTriggerTouches(ColliderRecord& a, const btTransform& poseA,
-                                           const btCollisionObject& objectB, float breaking) {
-    auto touch = [&](ColliderRecord& b, const btTransform& poseB) {
-        btScalar d = SurfaceDistance(*a.shape, poseA, *b.shape, poseB, breaking);
-        if (!(d < breaking)) return;
-        int ia = a.collider->GetInstanceID(), ib = b.collider->GetInstanceID();
-        bool swap = ib < ia;
-        touches.push_back({{std::min(ia, ib), std::max(ia, ib)},
-                           swap ? &b : &a,
-                           swap ? &a : &b,
-                           true,
-                           false,
-                           float(d),
-                           {}});
-    };
-    const BodyTag* tag = TagOf(&objectB);
-    if (ColliderRecord* b = tag->AsCollider()) {
-        if (b->simulated && b->shape) touch(*b, objectB.getWorldTransform());
-        return;
-    }
-    const BodyRecord& body = *tag->AsBody();
-    if (body.direct) {
-        touch(*body.children.front(), objectB.getWorldTransform());
-        return;
-    }
-    for (size_t i = 0; i < body.children.size(); ++i)
-        touch(*body.children[i], objectB.getWorldTransform() * body.compound->getChildTransform(int(i)));
-}
-
 void PhysicsWorld::Impl::UpdateContacts() {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -220,9 +160,14 @@ void PhysicsWorld::Impl::UpdateContacts() {
                                {point, normal, float(p.getDistance())}});
         }
     }
-    // Points of one pair stay in the order Bullet gave them.
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    // Sorted by pair through their indices, which keep the points of one pair in the order Bullet
+    // gave them: a step of a crowded fight has thousands of touches, too many to move around.
+    touchOrder.clear();
+    for (size_t i = 0; i < touches.size(); ++i) touchOrder.push_back({touches[i].key, unsigned(i)});
+    std::sort(touchOrder.begin(), touchOrder.end(), [](const TouchOrder& x, const TouchOrder& y) {
+        return x.key != y.key ? x.key < y.key : x.index < y.index;
+    });
+    auto touch = [&](size_t k) -> const Touch& { return touches[touchOrder[k].index]; };
 
     auto velocityOf = [](const ColliderRecord& c) {
         return c.owner && c.owner->simulated ? c.owner->stepStartVelocity : Vector3::Zero();
@@ -235,15 +180,15 @@ void PhysicsWorld::Impl::UpdateContacts() {
         for (; previous != contacts.end() && previous->key < key; ++previous)
             if (previous->state.trigger) events.push_back({previous->state, false, {}, {}, {}});
     };
-    for (size_t i = 0; i < touches.size();) {
+    for (size_t i = 0; i < touchOrder.size();) {
         size_t end = i;
         bool trigger = false;
         float nearest = 1e30f;
-        for (; end < touches.size() && touches[end].key == touches[i].key; ++end) {
-            trigger = trigger || touches[end].trigger;
-            nearest = std::min(nearest, touches[end].distance);
+        for (; end < touchOrder.size() && touchOrder[end].key == touchOrder[i].key; ++end) {
+            trigger = trigger || touch(end).trigger;
+            nearest = std::min(nearest, touch(end).distance);
         }
-        const Touch& first = touches[i];
+        const Touch& first = touch(i);
         leftBefore(first.key);
         bool was = previous != contacts.end() && previous->key == first.key;
         if (was) ++previous;
@@ -253,7 +198,7 @@ void PhysicsWorld::Impl::UpdateContacts() {
             if (!was) {
                 std::vector<ContactPoint> points;
                 for (size_t k = i; k < end; ++k)
-                    if (touches[k].hasPoint) points.push_back(touches[k].point);
+                    if (touch(k).hasPoint) points.push_back(touch(k).point);
                 events.push_back(
                     {state, true, std::move(points), velocityOf(*first.a), velocityOf(*first.b)});
             }

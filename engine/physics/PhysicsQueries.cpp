@@ -79,6 +79,26 @@ private:
     QueryTriggerInteraction mTriggers;
 };
 
+// Triggers are outside Bullet's world: the ray meets their bounds here, then their shapes as
+// Bullet's own ray test would.
+void RayTestTriggers(const std::vector<ColliderRecord*>& triggers, const btVector3& from, const btVector3& to,
+                     LayerMask mask, RayCallback& callback) {
+    const btVector3 ray = to - from;
+    const btVector3 inverse(ray.x() == 0 ? BT_LARGE_FLOAT : 1 / ray.x(),
+                            ray.y() == 0 ? BT_LARGE_FLOAT : 1 / ray.y(),
+                            ray.z() == 0 ? BT_LARGE_FLOAT : 1 / ray.z());
+    const unsigned sign[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (ColliderRecord* t : triggers) {
+        if (!mask.Contains(t->Object().layer())) continue;
+        const btVector3 bounds[2] = {t->boundsMin, t->boundsMax};
+        btScalar enter;
+        if (!btRayAabb2(from, inverse, sign, bounds, enter, 0, callback.m_closestHitFraction)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, t->object.get(), t->object->getCollisionShape(),
+                                        t->object->getWorldTransform(), callback);
+    }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::Queryable(const Collider& c, LayerMask mask,
@@ -97,6 +117,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback callback(*mImpl, mask, triggers);
     mImpl->world->rayTest(from, to, callback);
+    if (triggers != QueryTriggerInteraction::Ignore)
+        RayTestTriggers(mImpl->triggers, from, to, mask, callback);
     if (!callback.hit) return false;
     hit.collider = callback.hit;
     hit.distance = float(callback.m_closestHitFraction) * length;
@@ -115,6 +137,15 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback callback(*mImpl, probe, mask, triggers);
     mImpl->world->contactTest(&probe, callback);
+    if (triggers != QueryTriggerInteraction::Ignore) {
+        // Triggers are outside Bullet's world: their bounds first, then the same test as Bullet's.
+        btVector3 min, max;
+        sphere.getAabb(probe.getWorldTransform(), min, max);
+        for (ColliderRecord* t : mImpl->triggers)
+            if (mask.Contains(t->Object().layer()) &&
+                TestAabbAgainstAabb2(min, max, t->boundsMin, t->boundsMax))
+                mImpl->world->contactPairTest(&probe, t->object.get(), callback);
+    }
     std::vector<Collider*> out(callback.found.begin(), callback.found.end());
     std::sort(out.begin(), out.end(),
               [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });

@@ -243,10 +243,7 @@ void PhysicsWorld::Impl::Detach(BodyRecord& record) {
 
 void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* compound, BodyRecord* owner,
                                          const ColliderRecord::Key& key) {
-    if (record.object) {
-        world->removeCollisionObject(record.object.get());
-        record.object.reset();
-    }
+    DropObject(record);
     // The compound that holds the old shape leaves the world before the shape goes.
     for (BodyRecord* body : {record.body, compound}) {
         if (!body) continue;
@@ -278,7 +275,23 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& record, BodyRecord* com
     object.setFriction(key.friction);
     WorldPose(*record.collider, key.scale, record.pushedPosition, record.pushedRotation);
     object.setWorldTransform(btTransform(ToBt(record.pushedRotation), ToBt(record.pushedPosition)));
+    // A trigger needs only its enters and exits: Bullet would re-sort its broadphase for every
+    // moving one and pair it by contact generation. FindTriggerTouches pairs it instead.
+    if (key.trigger) {
+        PlaceTrigger(record);
+        triggers.push_back(&record);
+        return;
+    }
     world->addCollisionObject(&object);
+}
+
+void PhysicsWorld::Impl::DropObject(ColliderRecord& record) {
+    if (!record.object) return;
+    if (InWorld(record.object.get()))
+        world->removeCollisionObject(record.object.get());
+    else
+        std::erase(triggers, &record);
+    record.object.reset();
 }
 
 void PhysicsWorld::Impl::PushStandalonePose(ColliderRecord& record, Vector3 lossyScale) {
@@ -289,7 +302,10 @@ void PhysicsWorld::Impl::PushStandalonePose(ColliderRecord& record, Vector3 loss
     record.pushedPosition = position;
     record.pushedRotation = rotation;
     record.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
-    world->updateSingleAabb(record.object.get());
+    if (record.tag.trigger)
+        PlaceTrigger(record);
+    else
+        world->updateSingleAabb(record.object.get());
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& record) {
@@ -452,10 +468,7 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
 
 void PhysicsWorld::Impl::Leave(ColliderRecord& record) {
     DropContactsOf(*record.collider);
-    if (record.object) {
-        world->removeCollisionObject(record.object.get());
-        record.object.reset();
-    }
+    DropObject(record);
     if (record.body) {
         Detach(*record.body);
         record.body->dirty = true;

@@ -104,29 +104,15 @@ engine::Task<> LocalPlayer::SetUpAsync() {
             mMainSkillBase = skill;
             LocalPlayerHooks::BindSkillA()(*skill);
         }
-    engine::net::RealtimeClient* client = Client();
-    const engine::net::Room* room = client ? client->CurrentRoom() : nullptr;
-    const std::string nickname = OwnerNickname();
-    if (room && !nickname.empty()) {
-        auto found = room->properties.find(nickname + RoomKeys::Rank);
-        const engine::net::Bytes* bytes =
-            found == room->properties.end() ? nullptr : found->second.Get<engine::net::Bytes>();
-        if (bytes) {
-            game::RankData rank;
-            const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            if (auto decoded = engine::proto::Decode(view, rank); decoded) {
-                mFraction = rank.Fraction;
-                mKillerCount = rank.KillerCount;
-                mAssistsCount = rank.AssistsCount;
-                mDeadCount = rank.DeadCount;
-                mContinuouBountyr = rank.ContinuousBountyr;
-                mBountyCount = rank.Bountyrs;
-                mCrystalCount = rank.Crystals;
-            } else {
-                engine::Log::Warning("LocalPlayer: {0} is no RankData: {1}", nickname + RoomKeys::Rank,
-                                     decoded.Error);
-            }
-        }
+    // A rejoin picks the score up where the room's record left it.
+    if (auto rank = PublishedRank()) {
+        mFraction = rank->Fraction;
+        mKillerCount = rank->KillerCount;
+        mAssistsCount = rank->AssistsCount;
+        mDeadCount = rank->DeadCount;
+        mContinuouBountyr = rank->ContinuousBountyr;
+        mBountyCount = rank->Bountyrs;
+        mCrystalCount = rank->Crystals;
     }
     OnRevive();
 }

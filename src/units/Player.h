@@ -72,6 +72,8 @@ public:
     static constexpr const char* kWeaponIDKey = "WeaponID";  // int: the ItemBase id of the weapon in hand
 
 protected:
+    // The owner's score record in the room; none without one or when it does not decode.
+    std::optional<RankData> PublishedRank() const;
     // The nickname of the room member who owns the hero's view; empty without one.
     std::string OwnerNickname() const;
 
@@ -88,8 +90,6 @@ private:
     void CheckGrass();
     // The bounty or crystal badge from the owner's score record, in those modes.
     void CheckBadges();
-    // The owner's score record in the room; none without one or when it does not decode.
-    std::optional<RankData> PublishedRank() const;
     void SetTransparency(int state);
     void SetMainWeapon(WeaponBase* weapon);
     void SetSubWeapon(WeaponBase* weapon);

@@ -87,6 +87,9 @@ struct ColliderRecord {
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionObject> object;  // standalone object, when not a compound child
+    // A trigger's object stays out of Bullet's world; these are its bounds as Bullet's broadphase
+    // would keep them (grown by the contact threshold), for our own pairing and the queries.
+    btVector3 boundsMin, boundsMax;
     // Last pose given to the standalone object, as the transform gave it: an unmoved collider is
     // told by comparing these, before any Bullet transform is built.
     Vector3 pushedPosition;
@@ -175,9 +178,10 @@ public:
     // The collider a point of a Bullet object stands for (child index for compounds).
     Collider* Resolve(const btCollisionObject* object, int childIndex) const;
     ColliderRecord* ResolveRecord(const btCollisionObject* object, int childIndex) const;
-    // Trigger pairs need only whether they touch: the pairs of the broadphase that hold a trigger
-    // are measured here, at the poses the step starts from, instead of by contact generation.
-    void FindTriggerTouches(btOverlappingPairCache& pairs);
+    // Trigger pairs need only whether they touch: the pairs of a sweep over the triggers' bounds
+    // and those of Bullet's objects are measured here, at the poses the step starts from, instead
+    // of by contact generation.
+    void FindTriggerTouches();
     // Whether two objects may touch at all (same body or object, scenery with scenery, layers).
     bool Pairable(const btCollisionObject* a, const btCollisionObject* b, bool checkLayers = true) const;
     bool Queryable(const Collider& c, LayerMask mask, QueryTriggerInteraction triggers) const;
@@ -197,6 +201,7 @@ public:
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
+    std::vector<ColliderRecord*> triggers;                   // those with an object outside Bullet
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
     std::unordered_map<const Rigidbody*, BodyRecord*> bodyIndex;
@@ -204,6 +209,11 @@ public:
 
     std::vector<Contact> contacts;  // live after the last step, in key order
     std::vector<Touch> touches;     // found in the running step
+    struct TouchOrder {
+        ContactKey key;
+        unsigned index;  // into touches
+    };
+    std::vector<TouchOrder> touchOrder;  // kept between steps for its storage
     struct Event {
         ContactState pair;
         bool enter;
@@ -220,10 +230,33 @@ private:
     void Detach(BodyRecord& record);
     void RebuildBody(BodyRecord& record);
     void PushStandalonePose(ColliderRecord& record, Vector3 lossyScale);
+    void DropObject(ColliderRecord& record);
     void AddTriggerTouches(ColliderRecord& a, const btTransform& poseA, const btCollisionObject& objectB,
                            float breaking);
     void ApplyInput(BodyRecord& record, float dt);
+
+    // What the sweep that pairs triggers pairs: a trigger or one of Bullet's objects.
+    struct SweepItem {
+        btVector3 min, max;  // bounds as the broadphase keeps them
+        const btCollisionObject* object;
+        const BodyTag* tag;
+    };
+    // An item's box in the sweep, a trigger's grown by how far its touches reach.
+    struct SweepBox {
+        float lo, hi;  // along x, the sweep's axis
+        float minY, maxY, minZ, maxZ;
+        int index;  // into sweepItems
+        bool trigger;
+    };
+    void SweepPair(const SweepItem& a, const SweepItem& b);
+    // Kept between steps: while the same items come in the same order, last step's boxes are
+    // nearly sorted already.
+    std::vector<SweepItem> sweepItems;
+    std::vector<SweepBox> sweepBoxes;
 };
+
+// A trigger's bounds at its object's pose.
+void PlaceTrigger(ColliderRecord& record);
 
 // The collider's shape with the object's scale baked in; none when the data cannot make one.
 std::unique_ptr<btCollisionShape> BuildShape(ColliderRecord& record, Vector3 scale);

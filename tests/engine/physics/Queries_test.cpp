@@ -62,6 +62,12 @@ TEST_F(PhysicsQueries, RaycastNamesTheChildColliderOfABodyAndCanSkipTriggers) {
                                          engine::QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject().name(), "Unit");
     EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);  // Bullet casts against capsules by iteration
+
+    // A trigger behind the nearest solid is not hit, nor one that left the scene.
+    Volume("Behind", {0, 1, 8}, 0.5f);
+    engine::GameObject::Find("Aura")->SetActive(false);
+    ASSERT_TRUE(engine::Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Unit");
 }
 
 TEST_F(PhysicsQueries, RaycastHitsMeshScenery) {

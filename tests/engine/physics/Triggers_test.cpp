@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -148,6 +150,29 @@ TEST_F(PhysicsTriggers, VolumesMeetEveryKindOfShapeAndLeaveIt) {
     EXPECT_THAT(TakeLog(),
                 UnorderedElementsAre("Crate.Exit(V0)", "V0.Exit(Crate)", "U.Exit(Blade)", "Blade.Exit(U)",
                                      "Floor.Exit(V2)", "V2.Exit(Floor)", "Arm.Exit(V3)", "V3.Exit(Arm)"));
+}
+
+TEST_F(PhysicsTriggers, VolumesTouchEachOtherAndJumpAcrossTheArena) {
+    for (int i = 0; i < 6; ++i) Unit("U" + std::to_string(i), {float(i) * 3, 0, 0});
+    engine::GameObject& a = Volume("A", {0, 1, 0}, 0.5f);
+    engine::GameObject& b = Volume("B", {15, 1, 0}, 0.5f);
+    Step();
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("U0.Enter(A)", "A.Enter(U0)", "U5.Enter(B)", "B.Enter(U5)"));
+
+    // Past four units in one step, either way: it leaves what it touched and enters where it
+    // lands, volumes included, in the order of the pairs' instance ids.
+    b.transform().position({0.8f, 1, 0});
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("U0.Enter(B)", "B.Enter(U0)", "U5.Exit(B)", "B.Exit(U5)", "A.Enter(B)",
+                                       "B.Enter(A)"));
+
+    // A volume destroyed while touching drops its contacts; the others still come and go.
+    world.Destroy(&a);
+    Step();
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    b.transform().position({15, 1, 0});
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("U0.Exit(B)", "B.Exit(U0)", "U5.Enter(B)", "B.Enter(U5)"));
 }
 
 TEST_F(PhysicsTriggers, FailingCallbackIsLoggedAndTheOthersStillRun) {
