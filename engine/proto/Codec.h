@@ -407,12 +407,14 @@ struct Box {
 template <Record T>
 void EncodeTo(const T& v, std::string& out) {
     detail::SizeCache sizes;
-    std::size_t size = detail::SizeMessage(v, sizes);
-    std::size_t start = out.size();
-    out.resize(start + size + detail::Out::kSlack);
-    detail::Out w{out.data() + start, sizes};
+    const std::size_t bound = detail::BoundMessage(v, sizes);
+    const std::size_t start = out.size();
+    char* begin = detail::GrowUninitialised(out, start + bound + detail::Out::kSlack) + start;
+    detail::Out w{begin, sizes};
     detail::WriteMessage(w, v);
+    const auto size = static_cast<std::size_t>(w.P - begin);
     out.resize(start + size);
+    if (bound - size > size + 4096) out.shrink_to_fit();  // long lists of small int64s
 }
 
 template <Record T>
@@ -467,8 +469,8 @@ requires detail::Holder<H>::Value H DeepCopy(const H& holder) {
     using IO = detail::FieldIO<1, H, Kind::Auto>;
     detail::SizeCache sizes;
     std::size_t size = IO::Size(holder, sizes);
-    std::string bytes(size + detail::Out::kSlack, '\0');
-    detail::Out w{bytes.data(), sizes};
+    std::string bytes;
+    detail::Out w{detail::GrowUninitialised(bytes, size + detail::Out::kSlack), sizes};
     IO::Write(w, holder);
     bytes.resize(size);
     detail::Box<H> copy;

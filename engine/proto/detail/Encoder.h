@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -22,15 +23,6 @@ namespace engine::proto::detail {
 
 constexpr std::size_t VarintSize(std::uint64_t v) {
     return (static_cast<std::size_t>(std::bit_width(v | 1u)) * 9 + 64) / 64;
-}
-
-inline char* PutVarint(char* p, std::uint64_t v) {
-    while (v >= 0x80u) {
-        *p++ = static_cast<char>(v | 0x80u);
-        v >>= 7;
-    }
-    *p++ = static_cast<char>(v);
-    return p;
 }
 
 // A field's tag as bytes, made at compile time.
@@ -53,36 +45,48 @@ constexpr TagBytes MakeTag(std::uint32_t number, WireType wt) {
 template <std::uint32_t No, WireType Wt>
 inline constexpr TagBytes kTag = MakeTag(No, Wt);
 
-// Lengths of the embedded messages in visiting order. Small records keep them on the stack.
+// Lengths of the embedded messages in visiting order. Small records keep them on the stack; a list
+// of records makes room for all of its elements at once.
 class SizeCache {
 public:
-    std::size_t Open() {
-        if (mCount >= kInline) mSpill.push_back(0);
+    SizeCache() = default;
+    SizeCache(const SizeCache&) = delete;
+    SizeCache& operator=(const SizeCache&) = delete;
+
+    [[gnu::always_inline]] std::size_t Open() {
+        if (mCount == mCapacity) [[unlikely]]
+            Grow(mCount + 1);
         return mCount++;
     }
-    void Close(std::size_t slot, std::size_t size) {
-        if (slot < kInline)
-            mInline[slot] = size;
-        else
-            mSpill[slot - kInline] = size;
-    }
+    [[gnu::always_inline]] void Close(std::size_t slot, std::size_t size) { mData[slot] = size; }
     // At least n more messages follow (a list of records).
     void Expect(std::size_t n) {
-        std::size_t need = mCount + n > kInline ? mCount + n - kInline : 0;
-        if (need > mSpill.capacity()) mSpill.reserve(std::max(need, 2 * mSpill.capacity()));
+        if (mCapacity - mCount < n) Grow(mCount + n);
     }
-    std::size_t Next() {
-        std::size_t slot = mRead++;
-        return slot < kInline ? mInline[slot] : mSpill[slot - kInline];
-    }
+    [[gnu::always_inline]] std::size_t Next() { return mData[mRead++]; }
 
 private:
+    [[gnu::noinline]] void Grow(std::size_t need) {
+        const std::size_t capacity = std::max(need, 2 * mCapacity);
+        auto bigger =
+            std::make_unique_for_overwrite<std::size_t[]>(capacity);  // every slot is set before read
+        std::copy(mData, mData + mCount, bigger.get());
+        mHeap = std::move(bigger);
+        mData = mHeap.get();
+        mCapacity = capacity;
+    }
+
     static constexpr std::size_t kInline = 16;
     std::size_t mInline[kInline];
-    std::vector<std::size_t> mSpill;
+    std::unique_ptr<std::size_t[]> mHeap;
+    std::size_t* mData = mInline;
+    std::size_t mCapacity = kInline;
     std::size_t mCount = 0;
     std::size_t mRead = 0;
 };
+
+// Grows s to n chars without zero-filling the new ones (the encoder overwrites them); n >= s.size().
+char* GrowUninitialised(std::string& s, std::size_t n);
 
 // The write cursor over the buffer the size pass measured. The buffer ends in kSlack spare bytes, so
 // a short value may be stored as one 8-byte word: the bytes past the value are overwritten by the
@@ -92,48 +96,95 @@ struct Out {
     char* P;
     SizeCache& Sizes;
 
+    // Each writer reads P once and sets it once: between, the stores go through a local pointer, so
+    // the compiler need not reload P after every byte (a char store may alias anything).
     template <std::uint32_t No, WireType Wt>
     void Tag() {
         constexpr const TagBytes& tag = kTag<No, Wt>;
-        std::memcpy(P, tag.Bytes, tag.Size);
-        P += tag.Size;
+        char* p = P;
+        std::memcpy(p, tag.Bytes, tag.Size);
+        P = p + tag.Size;
     }
     void Word(std::uint64_t word, std::size_t length) {
-        std::memcpy(P, &word, 8);
-        P += length;
+        char* p = P;
+        std::memcpy(p, &word, 8);
+        P = p + length;
     }
     [[gnu::always_inline]] void Varint(std::uint64_t v) {
+        char* p = P;
         if (v < 0x80u) {
-            *P++ = static_cast<char>(v);
+            *p = static_cast<char>(v);
+            P = p + 1;
         } else if (v < (std::uint64_t{1} << 14)) {
-            P[0] = static_cast<char>(v | 0x80u);
-            P[1] = static_cast<char>(v >> 7);
-            P += 2;
+            const auto two = static_cast<std::uint16_t>((v & 0x7Fu) | 0x80u | (v >> 7) << 8);
+            std::memcpy(p, &two, 2);
+            P = p + 2;
         } else if (v < (std::uint64_t{1} << 21)) {
-            P[0] = static_cast<char>(v | 0x80u);
-            P[1] = static_cast<char>((v >> 7) | 0x80u);
-            P[2] = static_cast<char>(v >> 14);
-            P += 3;
+            const auto three = static_cast<std::uint32_t>((v & 0x7Fu) | ((v << 1) & 0x7F00u) |
+                                                          ((v << 2) & 0x7F0000u) | 0x8080u);
+            std::memcpy(p, &three, 4);
+            P = p + 3;
         } else {
             WideVarint(v);
         }
     }
     [[gnu::always_inline]] void WideVarint(std::uint64_t v) {
-        if (v >= (std::uint64_t{1} << 56)) {
-            P = PutVarint(P, v);
-            return;
+        char* p = P;
+        if (v < (std::uint64_t{1} << 56)) {
+            const std::size_t length = VarintSize(v);
+            const std::uint64_t word = Spread(v) | (0x8080808080808080u >> (8 * (9 - length)));
+            std::memcpy(p, &word, 8);
+            P = p + length;
+        } else {
+            // Nine or ten bytes (large int64s, negative int32s): eight full bytes, then the top bits.
+            const std::uint64_t word = Spread(v) | 0x8080808080808080u;
+            const std::uint64_t top = v >> 56;
+            const std::uint64_t tail = top < 0x80u ? top : (top | 0x100u);
+            std::memcpy(p, &word, 8);
+            std::memcpy(p + 8, &tail, 8);
+            P = p + 9 + (top >= 0x80u);
         }
-        // Four to eight bytes: seven bits to a byte, the continuation bit on all but the last. The
-        // 56 bits are halved into 32-bit lanes, those into 16-bit lanes, those into bytes.
+    }
+    // The low 56 bits, seven to a byte (continuation bits clear): halved into 32-bit lanes, those
+    // into 16-bit lanes, those into bytes.
+    static std::uint64_t Spread(std::uint64_t v) {
         std::uint64_t spread = (v & 0xFFFFFFFu) | ((v & 0xFFFFFFF0000000u) << 4);
         spread = (spread & 0x00003FFF00003FFFu) | ((spread & 0x0FFFC0000FFFC000u) << 2);
-        spread = (spread & 0x007F007F007F007Fu) | ((spread & 0x3F803F803F803F80u) << 1);
-        std::size_t length = VarintSize(v);
-        Word(spread | (0x8080808080808080u >> (8 * (9 - length))), length);
+        return (spread & 0x007F007F007F007Fu) | ((spread & 0x3F803F803F803F80u) << 1);
     }
-    void Raw(const void* data, std::size_t n) {
-        if (n) std::memcpy(P, data, n);
-        P += n;
+    template <class U>
+    void Fixed(U bits) {
+        char* p = P;
+        std::memcpy(p, &bits, sizeof bits);
+        P = p + sizeof bits;
+    }
+    // Short strings are copied by two overlapping moves instead of a call to memcpy.
+    [[gnu::always_inline]] void Raw(const void* data, std::size_t n) {
+        const char* s = static_cast<const char*>(data);
+        char* p = P;
+        if (n <= 16) {
+            if (n >= 8) {
+                std::uint64_t head, tail;
+                std::memcpy(&head, s, 8);
+                std::memcpy(&tail, s + n - 8, 8);
+                std::memcpy(p, &head, 8);
+                std::memcpy(p + n - 8, &tail, 8);
+            } else if (n >= 4) {
+                std::uint32_t head, tail;
+                std::memcpy(&head, s, 4);
+                std::memcpy(&tail, s + n - 4, 4);
+                std::memcpy(p, &head, 4);
+                std::memcpy(p + n - 4, &tail, 4);
+            } else if (n != 0) {
+                const char first = s[0], middle = s[n / 2], last = s[n - 1];
+                p[0] = first;
+                p[n / 2] = middle;
+                p[n - 1] = last;
+            }
+        } else {
+            std::memcpy(p, s, n);
+        }
+        P = p + n;
     }
 };
 
@@ -203,11 +254,9 @@ template <class V, Kind K>
 [[gnu::always_inline]] inline void WriteScalar(Out& out, const V& v) {
     constexpr Kind k = ScalarKindOf<V, K>();
     if constexpr (k == Kind::Float) {
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
-        out.Raw(&bits, 4);
+        out.Fixed(std::bit_cast<std::uint32_t>(static_cast<float>(v)));
     } else if constexpr (k == Kind::Double) {
-        std::uint64_t bits = std::bit_cast<std::uint64_t>(static_cast<double>(v));
-        out.Raw(&bits, 8);
+        out.Fixed(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
     } else if constexpr (k == Kind::String || k == Kind::Bytes) {
         out.Varint(v.size());
         out.Raw(v.data(), v.size());
@@ -215,6 +264,67 @@ template <class V, Kind K>
         out.Varint(VarintOf<V, K>(v));
     }
 }
+
+// ---- records too short to need a cached length ----------------------------------------------------
+
+// A record whose fields are all scalars of bounded width (or such records held by value) may be short
+// enough never to reach 128 bytes: its one-byte length is then written after its body, and neither
+// pass touches the size cache for it.
+inline constexpr std::size_t kUnbounded = SIZE_MAX;
+
+template <class T>
+constexpr std::size_t MaxBodySize();
+
+template <class V, Kind K>
+constexpr std::size_t MaxValueSize() {
+    constexpr Shape s = ShapeOf<V>();
+    if constexpr (s == Shape::Scalar) {
+        constexpr Kind k = ScalarKindOf<V, K>();
+        if constexpr (k == Kind::String || k == Kind::Bytes)
+            return kUnbounded;
+        else if constexpr (k == Kind::Float)
+            return 4;
+        else if constexpr (k == Kind::Double)
+            return 8;
+        else if constexpr (k == Kind::Bool)
+            return 1;
+        else if constexpr (k == Kind::UInt32)
+            return 5;
+        else
+            return 10;
+    } else if constexpr (s == Shape::Record) {
+        constexpr std::size_t body = MaxBodySize<V>();
+        return body == kUnbounded ? kUnbounded : VarintSize(body) + body;
+    } else {
+        return kUnbounded;  // a pointer may lead back to its own record
+    }
+}
+
+template <class T>
+constexpr std::size_t MaxBodySize() {
+    return std::apply(
+        [](const auto&... f) {
+            std::size_t total = 0;
+            (
+                [&](const auto& field) {
+                    using F = std::remove_cvref_t<decltype(field)>;
+                    using M = typename F::Type;
+                    std::size_t value = kUnbounded;
+                    if constexpr (!IsMapMember<M> && !IsRepeatedMember<M>)
+                        value = MaxValueSize<M, F::ScalarKind>();
+                    if (value == kUnbounded || total == kUnbounded)
+                        total = kUnbounded;
+                    else
+                        total += MakeTag(field.Number, kVarint).Size + value;
+                }(f),
+                ...);
+            return total;
+        },
+        FieldTable<T>::Value.Items);
+}
+
+template <class T>
+inline constexpr bool kShortBody = MaxBodySize<T>() < 0x80u;
 
 // ---- one occurrence of a field -------------------------------------------------------------------
 
@@ -224,7 +334,7 @@ template <std::uint32_t No, class V, Kind K>
 struct FieldIO {
     static constexpr Shape S = ShapeOf<V>();
 
-    static std::size_t Size(const V& v, SizeCache& sizes) {
+    [[gnu::always_inline]] static std::size_t Size(const V& v, SizeCache& sizes) {
         if constexpr (S == Shape::Scalar) {
             return kTag<No, ScalarWire<V, K>()>.Size + ScalarSize<V, K>(v);
         } else if constexpr (S == Shape::Record) {
@@ -236,7 +346,7 @@ struct FieldIO {
         }
     }
 
-    static void Write(Out& out, const V& v) {
+    [[gnu::always_inline]] static void Write(Out& out, const V& v) {
         if constexpr (S == Shape::Scalar) {
             out.Tag<No, ScalarWire<V, K>()>();
             WriteScalar<V, K>(out, v);
@@ -252,16 +362,26 @@ struct FieldIO {
 public:
     template <std::uint32_t N, class T>
     static std::size_t NestedSize(const T& v, SizeCache& sizes) {
-        std::size_t slot = sizes.Open();
-        std::size_t body = SizeMessage(v, sizes);
-        sizes.Close(slot, body);
-        return kTag<N, kLen>.Size + VarintSize(body) + body;
+        if constexpr (kShortBody<T>) {
+            return kTag<N, kLen>.Size + 1 + SizeMessage(v, sizes);
+        } else {
+            std::size_t slot = sizes.Open();
+            std::size_t body = SizeMessage(v, sizes);
+            sizes.Close(slot, body);
+            return kTag<N, kLen>.Size + VarintSize(body) + body;
+        }
     }
     template <std::uint32_t N, class T>
     static void WriteNested(Out& out, const T& v) {
         out.Tag<N, kLen>();
-        out.Varint(out.Sizes.Next());
-        WriteMessage(out, v);
+        if constexpr (kShortBody<T>) {
+            char* length = out.P++;
+            WriteMessage(out, v);
+            *length = static_cast<char>(out.P - length - 1);
+        } else {
+            out.Varint(out.Sizes.Next());
+            WriteMessage(out, v);
+        }
     }
 
 private:
@@ -360,8 +480,10 @@ struct FieldAt {
     static const M& Of(const T& obj) { return obj.*(F::Member); }
 };
 
-template <class T, std::size_t I>
-std::size_t SizeField(const T& obj, SizeCache& sizes) {
+// Outer: the field belongs to the outermost record, whose own length is never written, so the
+// measure may be an upper bound there.
+template <class T, std::size_t I, bool Outer>
+[[gnu::always_inline]] inline std::size_t SizeField(const T& obj, SizeCache& sizes) {
     using A = FieldAt<T, I>;
     using M = typename A::M;
     constexpr Kind K = A::K;
@@ -386,15 +508,24 @@ std::size_t SizeField(const T& obj, SizeCache& sizes) {
         if constexpr (ShapeOf<E>() == Shape::Scalar) {
             constexpr WireType wire = ScalarWire<E, K>();
             constexpr std::size_t tag = kTag<No, wire>.Size;
+            constexpr Kind k = ScalarKindOf<E, K>();
             if constexpr (wire == kFixed32 || wire == kFixed64) {
                 return m.size() * (tag + (wire == kFixed32 ? 4 : 8));
+            } else if constexpr (Outer && (k == Kind::Int64 || k == Kind::UInt64)) {
+                // Ten bytes at most: a long list of wide varints is then read once, not twice.
+                return m.size() * (tag + 10);
             } else if constexpr (ScalarKindOf<E, K>() == Kind::Int32 && std::is_same_v<E, std::int32_t>) {
-                // Comparisons instead of a bit scan, so the loop vectorises.
+                // Comparisons instead of a bit scan, summed in 32-bit lanes, so the loop vectorises.
                 std::size_t size = m.size() * tag;
-                for (std::int32_t e : m)
-                    size +=
-                        e < 0 ? 10
-                              : 1 + (e >= (1 << 7)) + (e >= (1 << 14)) + (e >= (1 << 21)) + (e >= (1 << 28));
+                const std::int32_t* e = m.data();
+                for (std::size_t i = 0, n = m.size(); i < n;) {
+                    const std::size_t end = std::min(n, i + (std::size_t{1} << 28));  // ten bytes at most
+                    std::uint32_t lanes = 0;
+                    for (; i < end; ++i)
+                        lanes += 1u + (e[i] >= (1 << 7)) + (e[i] >= (1 << 14)) + (e[i] >= (1 << 21)) +
+                                 (e[i] >= (1 << 28)) + (e[i] < 0 ? 9u : 0u);
+                    size += lanes;
+                }
                 return size;
             } else {
                 std::size_t size = m.size() * tag;
@@ -420,7 +551,8 @@ std::size_t SizeField(const T& obj, SizeCache& sizes) {
 // Elements of a repeated 32-bit field with a one-byte tag, five bytes each. Eight of them are
 // forty bytes: five whole words built in registers, so each byte is stored once.
 template <class E>
-void WriteFixed32Run(Out& out, std::uint64_t tag, const E* e, std::size_t n) {
+void WriteFixed32Run(Out& to, std::uint64_t tag, const E* e, std::size_t n) {
+    Out out{to.P, to.Sizes};  // a cursor in a register through the loop
     auto bits = [e](std::size_t k) {
         return std::uint64_t{std::bit_cast<std::uint32_t>(static_cast<float>(e[k]))};
     };
@@ -428,21 +560,20 @@ void WriteFixed32Run(Out& out, std::uint64_t tag, const E* e, std::size_t n) {
     for (; i + 8 <= n; i += 8) {
         const std::uint64_t f0 = bits(i), f1 = bits(i + 1), f2 = bits(i + 2), f3 = bits(i + 3),
                             f4 = bits(i + 4), f5 = bits(i + 5), f6 = bits(i + 6), f7 = bits(i + 7);
-        const std::uint64_t words[5] = {
-            tag | f0 << 8 | tag << 40 | f1 << 48,
-            f1 >> 16 | tag << 16 | f2 << 24 | tag << 56,
-            f3 | tag << 32 | f4 << 40,
-            f4 >> 24 | tag << 8 | f5 << 16 | tag << 48 | f6 << 56,
-            f6 >> 8 | tag << 24 | f7 << 32,
-        };
-        std::memcpy(out.P, words, sizeof words);
-        out.P += sizeof words;
+        // Word by word: staged in an array, the words would be copied through the stack in 16-byte
+        // loads that cannot take their data from the 8-byte stores just made.
+        out.Word(tag | f0 << 8 | tag << 40 | f1 << 48, 8);
+        out.Word(f1 >> 16 | tag << 16 | f2 << 24 | tag << 56, 8);
+        out.Word(f3 | tag << 32 | f4 << 40, 8);
+        out.Word(f4 >> 24 | tag << 8 | f5 << 16 | tag << 48 | f6 << 56, 8);
+        out.Word(f6 >> 8 | tag << 24 | f7 << 32, 8);
     }
     for (; i < n; ++i) out.Word(tag | bits(i) << 8, 5);
+    to.P = out.P;
 }
 
 template <class T, std::size_t I>
-void WriteField(Out& out, const T& obj) {
+[[gnu::always_inline]] inline void WriteField(Out& out, const T& obj) {
     using A = FieldAt<T, I>;
     using M = typename A::M;
     constexpr Kind K = A::K;
@@ -464,10 +595,12 @@ void WriteField(Out& out, const T& obj) {
             if constexpr (wire == kFixed32 && kTag<No, wire>.Size == 1) {
                 WriteFixed32Run(out, static_cast<unsigned char>(kTag<No, wire>.Bytes[0]), m.data(), m.size());
             } else {
+                Out local{out.P, out.Sizes};  // a cursor in a register through the loop
                 for (const E& e : m) {
-                    out.Tag<No, wire>();
-                    WriteScalar<E, K>(out, e);
+                    local.Tag<No, wire>();
+                    WriteScalar<E, K>(local, e);
                 }
+                out.P = local.P;
             }
         } else {
             for (const E& e : m) FieldIO<No, E, K>::Write(out, e);
@@ -482,29 +615,38 @@ void WriteField(Out& out, const T& obj) {
     }
 }
 
-template <class T, std::size_t... I>
-std::size_t SizeFields(const T& v, SizeCache& sizes, std::index_sequence<I...>) {
+template <bool Outer, class T, std::size_t... I>
+[[gnu::always_inline]] inline std::size_t SizeFields(const T& v, SizeCache& sizes,
+                                                     std::index_sequence<I...>) {
     std::size_t size = 0;
     // A comma fold: the fields are measured in writing order, so the cached lengths line up.
-    ((size += SizeField<T, WriteOrder<T>::Value[I]>(v, sizes)), ...);
+    ((size += SizeField<T, WriteOrder<T>::Value[I], Outer>(v, sizes)), ...);
     (void)v, (void)sizes;
     return size;
 }
 
 template <class T, std::size_t... I>
-void WriteFields(Out& out, const T& v, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void WriteFields(Out& out, const T& v, std::index_sequence<I...>) {
     (WriteField<T, WriteOrder<T>::Value[I]>(out, v), ...);
     (void)out, (void)v;
 }
 
 template <class T>
 std::size_t SizeMessage(const T& v, SizeCache& sizes) {
-    return SizeFields(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
+    return SizeFields<false>(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
+}
+
+// Room for the outermost record: its exact size, or more when it holds lists of wide varints.
+template <class T>
+std::size_t BoundMessage(const T& v, SizeCache& sizes) {
+    return SizeFields<true>(v, sizes, std::make_index_sequence<FieldIndex<T>::N>{});
 }
 
 template <class T>
 void WriteMessage(Out& out, const T& v) {
-    WriteFields(out, v, std::make_index_sequence<FieldIndex<T>::N>{});
+    Out local{out.P, out.Sizes};  // a cursor in a register while the record's own fields are written
+    WriteFields(local, v, std::make_index_sequence<FieldIndex<T>::N>{});
+    out.P = local.P;
 }
 
 }  // namespace engine::proto::detail
