@@ -232,4 +232,25 @@ TEST_F(LocalPlayerInput, ADeadHeroTakesNoInput) {
     EXPECT_EQ(hero->UseSkillCount(), 0);
 }
 
+TEST_F(LocalPlayerInput, HeldFireStrikesAnEnemyInTheWayAndNeverAnAlly) {
+    for (const game::EUnitCamp camp : {game::EUnitCamp::ENEMY, game::EUnitCamp::FRIEND}) {
+        SCOPED_TRACE(camp == game::EUnitCamp::ENEMY ? "enemy" : "ally");
+        NewHero();
+        game::WeaponBase& pistol = Arm(5001);
+        game::Unit& target = Enemy({0, 0, 3});
+        target.UnitInfo()->UnitCamp = camp;
+        Frames(2);
+        const int full = pistol.Clip();
+        Drag({0, 1});
+        ASSERT_TRUE(Until([&] { return pistol.Clip() < full - 2; }, 3)) << "three shots";
+        Release();
+        Frames(30);
+        // The hits are the shooter's to count: the target's own client takes the damage.
+        if (camp == game::EUnitCamp::ENEMY)
+            EXPECT_GT(hero->DamageStatistics(), 0);
+        else
+            EXPECT_EQ(hero->DamageStatistics(), 0);
+    }
+}
+
 }  // namespace
