@@ -1,9 +1,9 @@
 // [road] The free-for-all road as four players play it, by tapping through the windows of client
-// worlds in one process against the realtime service and the game server: four fresh accounts meet
-// in one running free-for-all and fight; one player's game dies mid-match while the other three fight
-// on, a hit and a kill seen alike on every client; the player comes back into the match through the
-// reconnection window, and the match ends by its clock with a result and a report from everyone.
-// A failure names the step of the road that did not happen.
+// worlds in one process against the realtime service and the game server over ENet on 127.0.0.1:
+// four fresh accounts meet in one running free-for-all and fight; one player's game dies mid-match
+// while the other three fight on, a hit and a kill seen alike on every client; the player comes back
+// into the match through the reconnection window, and the match ends by its clock with a result and
+// a report from everyone. A failure names the step of the road that did not happen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +58,8 @@ game::FightTurbulenceWnd* Result(engine::World& world) {
 
 TEST(MainRoad, FourPlayersFightAFreeForAllToItsEndAndOneComesBackAfterItsGameDied) {
     // Four registrations and eight logins from the one address of the harness.
-    LobbyClients c({.freeForAllScene = "Battle_Turbulence_01", .attemptsPerSource = 20});
+    LobbyClients c(
+        {.freeForAllScene = "Battle_Turbulence_01", .attemptsPerSource = 20, .net = LobbyNet::Loopback});
     RoadShots shots;
     const std::vector<std::string> names = {"ann", "bob", "cat", "dan"};
     std::vector<engine::World*> players;
