@@ -84,14 +84,13 @@ void PhysicsWorld::Impl::FindTriggerTouches() {
             if ((!box.trigger && !other.trigger) || other.minY > box.maxY || other.maxY < box.minY ||
                 other.minZ > box.maxZ || other.maxZ < box.minZ)
                 continue;
-            SweepPair(sweepItems[box.index], sweepItems[other.index]);
+            SweepPair(sweepItems[box.index], sweepItems[other.index], relative);
         }
     }
 }
 
-void PhysicsWorld::Impl::SweepPair(const SweepItem& a, const SweepItem& b) {
+void PhysicsWorld::Impl::SweepPair(const SweepItem& a, const SweepItem& b, bool relative) {
     if (!Pairable(a.object, b.object)) return;
-    const bool relative = RelativeBreaking(*dispatcher);
     const btScalar reach = std::min(Breaking(relative, *a.tag), Breaking(relative, *b.tag));
     // A trigger on the first side, the lower instance id first when both are: the other side may be
     // a body of several colliders.

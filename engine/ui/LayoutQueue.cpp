@@ -15,10 +15,6 @@ int Depth(const Transform& t) {
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
     return depth;
 }
-
-bool Runs(const Behaviour& b) {
-    return b.isActiveAndEnabled() && !b.IsDestroying() && !b.gameObject().IsDestroying();
-}
 }  // namespace
 
 void LayoutQueue::Remove(Canvas& canvas) {
@@ -40,7 +36,7 @@ void LayoutQueue::HierarchyChanged(GameObject& object) {
 void LayoutQueue::Refresh() {
     mCanvasWork.assign(mCanvases.begin(), mCanvases.end());
     for (Canvas* canvas : mCanvasWork)
-        if (Runs(*canvas)) canvas->UpdateLayout();
+        if (canvas->isActiveAndEnabled()) canvas->UpdateLayout();
 
     mSteps.clear();
     for (std::size_t i = 0; i < mFitters.size(); ++i)
@@ -51,10 +47,10 @@ void LayoutQueue::Refresh() {
     for (const Step& step : mSteps) {
         if (step.kind == 0) {
             auto* fitter = static_cast<ContentSizeFitter*>(step.layout);
-            if (Runs(*fitter)) fitter->SetLayout();
+            if (fitter->isActiveAndEnabled()) fitter->SetLayout();
         } else {
             auto* group = static_cast<LayoutGroup*>(step.layout);
-            if (Runs(*group)) group->SetLayout();
+            if (group->isActiveAndEnabled()) group->SetLayout();
         }
     }
 

@@ -248,7 +248,8 @@ private:
         int index;  // into sweepItems
         bool trigger;
     };
-    void SweepPair(const SweepItem& a, const SweepItem& b);
+    // relative: whether the dispatcher breaks contacts relative to the shapes' sizes.
+    void SweepPair(const SweepItem& a, const SweepItem& b, bool relative);
     // Kept between steps: while the same items come in the same order, last step's boxes are
     // nearly sorted already.
     std::vector<SweepItem> sweepItems;
