@@ -155,13 +155,9 @@ public:
         if (mServers) mServers->Service();
         for (auto& [name, world] : mClients) world->Step(step / 1000.0);
     }
-    // Frames until pred holds, for at most maxSeconds of game time. Against a server process the
-    // wait also lasts maxSeconds of the wall's time: the server answers in its own time, however
-    // fast the machine steps the game outside a room.
+    // Frames until pred holds, for at most maxSeconds of game time.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 30) {
-        const double end = mNowMs + maxSeconds * 1000;
-        const double wallEnd = mOptions.net == LobbyNet::Process ? WallMs() + maxSeconds * 1000 : 0;
-        for (; mNowMs < end || WallMs() < wallEnd; Frame())
+        for (const double end = mNowMs + maxSeconds * 1000; mNowMs < end; Frame())
             if (pred()) return true;
         return pred();
     }
@@ -325,19 +321,13 @@ public:
 private:
     static constexpr std::uint64_t kFrameMs = 20, kMaxFrameMs = 200;
 
-    // The game time of the next frame. Against a server process, while a client is in a room, it is
-    // the wall time since the last frame, as the client executable steps (waiting when the machine
-    // is faster than a frame, at most kMaxFrameMs when it is slower): the level's clock is the
-    // server's, which is the wall's. Elsewhere every frame is kFrameMs, stepped as fast as the
-    // machine can.
+    // The game time of the next frame. Against a server process it is the wall time since the last
+    // frame, as the client executable steps (waiting when the machine is faster than a frame, at most
+    // kMaxFrameMs when it is slower): the process answers in wall time, and the clients' connection
+    // timeouts and the level's clock (the server's) must not run ahead of it. In the test's own
+    // process every frame is kFrameMs, stepped as fast as the machine can.
     std::uint64_t NextStepMs() {
-        bool inRoom = false;
-        if (mOptions.net == LobbyNet::Process)
-            for (auto& [name, world] : mClients) inRoom |= Client(*world).CurrentRoom() != nullptr;
-        if (!inRoom) {
-            mLastWallMs = 0;
-            return kFrameMs;
-        }
+        if (mOptions.net != LobbyNet::Process) return kFrameMs;
         std::uint64_t now = WallMs();
         if (!mLastWallMs) mLastWallMs = now - kFrameMs;
         if (now < mLastWallMs + kFrameMs) {
