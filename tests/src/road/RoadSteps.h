@@ -9,6 +9,7 @@
 #include "tests/src/ui/lobby/LobbyClients.h"
 
 #include "engine/ui/PlayerActions.h"
+#include "src/units/CameraControl.h"
 #include "src/units/InputHelper.h"
 #include "src/units/LocalPlayer.h"
 #include "src/units/WeaponBase.h"
@@ -54,20 +55,74 @@ inline engine::Vector3 Position(engine::World& world) {
     return LobbyClients::In(world, [&] { return Hero(world).Transform()->position(); });
 }
 
+// A finger pressed on the HUD widget at the path, dragged by offset and held there until pred holds,
+// at most seconds; then lifted.
+template <class F>
+bool HoldUntil(LobbyClients& c, engine::World& world, const std::string& path, engine::Vector2 offset, F&& pred,
+               double seconds) {
+    const auto at = engine::ui::ScreenPointOf(world, "FightMainWnd/Root/" + path);
+    if (!at) return false;
+    const int finger = engine::ui::Press(world, *at);
+    if (offset != engine::Vector2{})
+        for (int step = 1; step <= 4; ++step) engine::ui::MoveTo(world, finger, *at + offset * (step / 4.0f));
+    const bool held = c.RunUntil(pred, seconds);
+    engine::ui::Release(world, finger, *at + offset);
+    c.Frame();
+    return held;
+}
+
 // A finger held on the HUD widget at the path, dragged by offset, held for seconds, then lifted.
 // What happened checks is read while the finger is still down.
 template <class F>
 bool Hold(LobbyClients& c, engine::World& world, const std::string& path, engine::Vector2 offset,
           double seconds, F&& happened) {
-    const auto at = engine::ui::ScreenPointOf(world, "FightMainWnd/Root/" + path);
-    if (!at) return false;
-    const int finger = engine::ui::Press(world, *at);
-    for (int step = 1; step <= 4; ++step) engine::ui::MoveTo(world, finger, *at + offset * (step / 4.0f));
-    c.RunSeconds(seconds);
-    const bool seen = LobbyClients::In(world, happened);
-    engine::ui::Release(world, finger, *at + offset);
-    c.Frame();
-    return seen;
+    const double end = c.NowMs() + seconds * 1000;
+    bool seen = false;
+    const bool held = HoldUntil(c, world, path, offset, [&] {
+        if (c.NowMs() < end) return false;
+        seen = LobbyClients::In(world, happened);
+        return true;
+    }, seconds + 1);
+    return held && seen;
+}
+
+// The warm-up's barriers are gone from the level.
+inline bool BarriersDown(engine::World& world) {
+    return LobbyClients::In(world, [] {
+        engine::GameObject* barriers = engine::GameObject::FindWithTag("Obstruct");
+        return !barriers || !barriers->activeInHierarchy();
+    });
+}
+
+// The offset of a stick that points the hero along a direction on the ground: a stick's up is the
+// camera's forward there, its right the camera's right, and the screen's y runs up.
+inline engine::Vector2 StickFor(engine::World& world, engine::Vector3 direction, float pixels) {
+    return LobbyClients::In(world, [&] {
+        const engine::Transform& rig = game::CameraControl::Instance()->Transform();
+        engine::Vector3 forward = rig.TransformDirection(engine::Vector3::Forward());
+        engine::Vector3 right = rig.TransformDirection(engine::Vector3::Right());
+        forward.y = right.y = 0;
+        return engine::Vector2(engine::Vector3::Dot(direction, right.Normalized()),
+                               engine::Vector3::Dot(direction, forward.Normalized()))
+                   .Normalized() *
+               pixels;
+    });
+}
+
+// The hero turns slowly and runs where it faces, so a player turns it on the spot first, by the
+// attack stick dragged that way (firing as it turns), and then walks it straight with the move stick
+// until arrived holds.
+template <class F>
+bool WalkAlong(LobbyClients& c, engine::World& world, engine::Vector3 direction, F&& arrived) {
+    constexpr float kFacing = 0.998f;  // within about 3.6 degrees
+    const bool faced = HoldUntil(c, world, "InputAttack", StickFor(world, direction, 80), [&] {
+        return LobbyClients::In(world, [&] {
+            return engine::Vector3::Dot(Hero(world).Transform()->forward(), direction) > kFacing;
+        });
+    }, 15);
+    return faced && HoldUntil(c, world, "InputMove", StickFor(world, direction, 60), [&] {
+        return LobbyClients::In(world, arrived);
+    }, 15);
 }
 
 // The fight as a player fights, through the HUD's widgets: the move joystick walks the hero, the

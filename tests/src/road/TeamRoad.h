@@ -6,12 +6,12 @@
 // services the harness was made with; a failure names the step of the road that did not happen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "tests/src/road/RoadSteps.h"
 
-#include "src/combat/ECombatResult.h"
 #include "src/net/PlayerDataManager.h"
 #include "src/records/UserAttrib.h"
 #include "src/ui/battle/FightMainWnd.h"
@@ -93,15 +93,25 @@ inline void PlayTeamRoad(LobbyClients& c, int limitTime, TeamRoadEnd& end) {
 
     c.RunSeconds(2);  // the heroes set up on both clients
     Fight(c, red);
-    // Blue's hit, decided on blue's client as its hit volumes do, is more than any hero's health.
+    // Once the warm-up's barriers are down, both walk into the lane south of the middle crates,
+    // within the weapon's reach of each other, and blue holds the attack button still: a held tap
+    // aims at the nearest enemy and fires until red falls.
+    ASSERT_TRUE(c.RunUntil([&] { return BarriersDown(red) && BarriersDown(blue); }, 30))
+        << Step("the end of the warm-up");
+    // Toward the middle, south into the lane, then toward the middle again. A running hero slides
+    // on about 1.7 m after the stick is let go, so each leg ends that much short of its mark.
+    constexpr float kOpen = 9.5f, kLane = -4.8f, kReach = 4.5f;
+    for (engine::World* world : players) {
+        const engine::Vector3 inward{world == &red ? 1.0f : -1.0f, 0, 0};
+        auto within = [&](float x) { return [&, x] { return std::abs(Position(*world).x) < x; }; };
+        ASSERT_TRUE(WalkAlong(c, *world, inward, within(kOpen)) &&
+                    WalkAlong(c, *world, {0, 0, -1}, [&] { return Position(*world).z < kLane; }) &&
+                    WalkAlong(c, *world, inward, within(kReach)))
+            << Step("the walk into reach");
+    }
     ASSERT_TRUE(CopyOf(red, blue)) << Step("the start on both: red's hero on blue's client");
-    LobbyClients::In(blue, [&] {
-        game::Unit* target = CopyOf(red, blue);
-        target->Hurt(Seen(blue).local.get(), target->GetAttrib(game::EPA::HP_CURRENT),
-                     game::ECombatResult::NORMAL);
-        return 0;
-    });
-    ASSERT_TRUE(c.RunUntil([&] { return Seen(red).local->Dead(); }, 5)) << Step("a death");
+    ASSERT_TRUE(HoldUntil(c, blue, "InputAttack", {}, [&] { return Seen(red).local->Dead(); }, 20))
+        << Step("a death by blue's fire");
     EXPECT_TRUE(
         c.RunUntil([&] { return LobbyClients::In(blue, [&] { return CopyOf(red, blue)->Dead(); }); }, 2))
         << Step("a death: the dead hero seen dead on the other client");

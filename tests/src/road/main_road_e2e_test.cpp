@@ -27,8 +27,9 @@ using namespace tumbleroo::test;
 using namespace tumbleroo::test::road;
 
 // Seconds of the team match. Its clock is the server's, so the match takes this much wall time; the
-// fight, the death and the revive take about 13 s of it, more on a loaded machine.
-constexpr int kLimitTime = 24;
+// fight, the warm-up (20 s), the walk into reach, the death and the revive take about 50 s of it,
+// more on a loaded machine.
+constexpr int kLimitTime = 65;
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path);

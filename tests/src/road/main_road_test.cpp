@@ -15,7 +15,7 @@ namespace {
 using namespace tumbleroo::test;
 using namespace tumbleroo::test::road;
 
-constexpr int kLimitTime = 30;  // seconds of a team match: the road plays one to its end
+constexpr int kLimitTime = 60;  // seconds of a team match: the road plays one to its end
 
 TEST(MainRoad, TwoFreshPlayersFromRegistrationThroughADeathAndReviveToTheEndOfATeamMatch) {
     LobbyClients c({.teamScene = "Battle_Bounty_01", .teamLimitTime = kLimitTime, .net = LobbyNet::Loopback});
