@@ -56,10 +56,10 @@ inline engine::Vector3 Position(engine::World& world) {
 }
 
 // A finger pressed on the HUD widget at the path, dragged by offset and held there until pred holds,
-// at most seconds; then lifted.
+// for at most seconds; then lifted.
 template <class F>
-bool HoldUntil(LobbyClients& c, engine::World& world, const std::string& path, engine::Vector2 offset, F&& pred,
-               double seconds) {
+bool HoldUntil(LobbyClients& c, engine::World& world, const std::string& path, engine::Vector2 offset,
+               double seconds, F&& pred) {
     const auto at = engine::ui::ScreenPointOf(world, "FightMainWnd/Root/" + path);
     if (!at) return false;
     const int finger = engine::ui::Press(world, *at);
@@ -78,11 +78,11 @@ bool Hold(LobbyClients& c, engine::World& world, const std::string& path, engine
           double seconds, F&& happened) {
     const double end = c.NowMs() + seconds * 1000;
     bool seen = false;
-    const bool held = HoldUntil(c, world, path, offset, [&] {
+    const bool held = HoldUntil(c, world, path, offset, seconds + 1, [&] {
         if (c.NowMs() < end) return false;
         seen = LobbyClients::In(world, happened);
         return true;
-    }, seconds + 1);
+    });
     return held && seen;
 }
 
@@ -115,14 +115,13 @@ inline engine::Vector2 StickFor(engine::World& world, engine::Vector3 direction,
 template <class F>
 bool WalkAlong(LobbyClients& c, engine::World& world, engine::Vector3 direction, F&& arrived) {
     constexpr float kFacing = 0.998f;  // within about 3.6 degrees
-    const bool faced = HoldUntil(c, world, "InputAttack", StickFor(world, direction, 80), [&] {
+    const bool faced = HoldUntil(c, world, "InputAttack", StickFor(world, direction, 80), 15, [&] {
         return LobbyClients::In(world, [&] {
             return engine::Vector3::Dot(Hero(world).Transform()->forward(), direction) > kFacing;
         });
-    }, 15);
-    return faced && HoldUntil(c, world, "InputMove", StickFor(world, direction, 60), [&] {
-        return LobbyClients::In(world, arrived);
-    }, 15);
+    });
+    return faced && HoldUntil(c, world, "InputMove", StickFor(world, direction, 60), 15,
+                              [&] { return LobbyClients::In(world, arrived); });
 }
 
 // The fight as a player fights, through the HUD's widgets: the move joystick walks the hero, the

@@ -110,7 +110,7 @@ inline void PlayTeamRoad(LobbyClients& c, int limitTime, TeamRoadEnd& end) {
             << Step("the walk into reach");
     }
     ASSERT_TRUE(CopyOf(red, blue)) << Step("the start on both: red's hero on blue's client");
-    ASSERT_TRUE(HoldUntil(c, blue, "InputAttack", {}, [&] { return Seen(red).local->Dead(); }, 20))
+    ASSERT_TRUE(HoldUntil(c, blue, "InputAttack", {}, 20, [&] { return Seen(red).local->Dead(); }))
         << Step("a death by blue's fire");
     EXPECT_TRUE(
         c.RunUntil([&] { return LobbyClients::In(blue, [&] { return CopyOf(red, blue)->Dead(); }); }, 2))

@@ -12,7 +12,6 @@
 #include "tests/src/road/RoadShots.h"
 #include "tests/src/road/RoadSteps.h"
 
-#include "src/combat/ECombatResult.h"
 #include "src/core/SceneHelper.h"
 #include "src/ui/battle/FightMainWnd.h"
 #include "src/ui/battle/FightTurbulenceWnd.h"
@@ -24,8 +23,7 @@ using namespace tumbleroo::test;
 using namespace tumbleroo::test::road;
 
 constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
-constexpr int kHit = 100;
-constexpr int kLethal = 1000000;
+constexpr float kReach = 6;     // metres within which the submachine gun's shots land
 // The harness's free-for-all level runs five minutes; the road plays a shorter clock on every
 // client, as a level row of that limit would.
 constexpr int kLimitTime = 75;
@@ -105,8 +103,7 @@ TEST(MainRoad, FourPlayersFightAFreeForAllToItsEndAndOneComesBackAfterItsGameDie
         EXPECT_GT(LevelTime(*world), clock) << Step("the others play on: the match clock runs");
     }
 
-    // Bob turns its attack joystick toward ann's hero and fires; cat's hit on ann, decided on cat's
-    // client as its hit volumes do, lands on ann's client and is seen on bob's.
+    // Bob drags its attack joystick toward ann's hero and fires, from beyond the gun's reach.
     ASSERT_TRUE(CopyOf(ann, cat) && CopyOf(ann, bob)) << Step("the fight: ann's hero on the others");
     const engine::Vector3 toAnn = Position(ann) - Position(bob);
     const engine::Vector2 aim = engine::Vector2(toAnn.x, toAnn.z).Normalized() * 80.0f;
@@ -115,24 +112,20 @@ TEST(MainRoad, FourPlayersFightAFreeForAllToItsEndAndOneComesBackAfterItsGameDie
         << Step("the fight: bob aims at ann");
     EXPECT_LT(LobbyClients::In(bob, [&] { return Hero(bob).CurrentWeapon()->Clip(); }), clip)
         << Step("the fight: bob fires at ann");
+    // Cat, next to ann, holds its attack button still: a held tap aims at the nearest enemy and
+    // fires. The hit, decided on cat's client as its hit volumes do, lands on ann's client and is
+    // seen on bob's; then ann fires back the same way until cat falls.
+    ASSERT_TRUE(CopyOf(cat, ann) && CopyOf(cat, bob)) << Step("the fight: cat's hero on the others");
+    ASSERT_LT(engine::Vector3::Distance(Position(ann), Position(cat)), kReach)
+        << Step("the fight: ann and cat within reach");
     const int full = Hp(ann, Hero(ann));
-    LobbyClients::In(cat, [&] {
-        CopyOf(ann, cat)->Hurt(Seen(cat).local.get(), kHit, game::ECombatResult::NORMAL);
-        return 0;
-    });
-    EXPECT_TRUE(c.RunUntil([&] { return Hp(ann, Hero(ann)) < full; }, 2)) << Step("a hit lands");
+    EXPECT_TRUE(HoldUntil(c, cat, "InputAttack", {}, 10, [&] { return Hp(ann, Hero(ann)) < full; }))
+        << Step("a hit lands");
     EXPECT_TRUE(c.RunUntil([&] { return Hp(bob, *CopyOf(ann, bob)) < full; }, 2))
         << Step("a hit lands: seen on the others");
-
-    // Ann's hit on bob, decided on ann's client as its hit volumes do, is more than any hero's health.
-    ASSERT_TRUE(CopyOf(bob, ann) && CopyOf(bob, cat)) << Step("the fight: bob's hero on the others");
-    LobbyClients::In(ann, [&] {
-        CopyOf(bob, ann)->Hurt(Seen(ann).local.get(), kLethal, game::ECombatResult::NORMAL);
-        return 0;
-    });
-    ASSERT_TRUE(c.RunUntil([&] { return Hero(bob).Dead(); }, 5)) << Step("a kill");
+    ASSERT_TRUE(HoldUntil(c, ann, "InputAttack", {}, 20, [&] { return Hero(cat).Dead(); })) << Step("a kill");
     EXPECT_TRUE(
-        c.RunUntil([&] { return LobbyClients::In(cat, [&] { return CopyOf(bob, cat)->Dead(); }); }, 2))
+        c.RunUntil([&] { return LobbyClients::In(bob, [&] { return CopyOf(cat, bob)->Dead(); }); }, 2))
         << Step("a kill: the dead hero seen dead on the others");
     for (engine::World* world : players)
         EXPECT_TRUE(c.RunUntil([&] { return KillsOn(*world, "ann") == 1; }, 3))
