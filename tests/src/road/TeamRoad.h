@@ -100,13 +100,13 @@ inline void PlayTeamRoad(LobbyClients& c, int limitTime, TeamRoadEnd& end) {
         << Step("the end of the warm-up");
     // Toward the middle, south into the lane, then toward the middle again. A running hero slides
     // on about 1.7 m after the stick is let go, so each leg ends that much short of its mark.
-    constexpr float kOpen = 9.5f, kLane = -4.8f, kReach = 4.5f;
+    constexpr float kOpen = 9.5f, kLane = -4.8f, kNearMiddle = 4.5f;
     for (engine::World* world : players) {
         const engine::Vector3 inward{world == &red ? 1.0f : -1.0f, 0, 0};
         auto within = [&](float x) { return [&, x] { return std::abs(Position(*world).x) < x; }; };
         ASSERT_TRUE(WalkAlong(c, *world, inward, within(kOpen)) &&
                     WalkAlong(c, *world, {0, 0, -1}, [&] { return Position(*world).z < kLane; }) &&
-                    WalkAlong(c, *world, inward, within(kReach)))
+                    WalkAlong(c, *world, inward, within(kNearMiddle)))
             << Step("the walk into reach");
     }
     ASSERT_TRUE(CopyOf(red, blue)) << Step("the start on both: red's hero on blue's client");

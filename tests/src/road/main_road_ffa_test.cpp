@@ -23,7 +23,7 @@ using namespace tumbleroo::test;
 using namespace tumbleroo::test::road;
 
 constexpr int kSecondHero = 2;  // the hero shop's entry of hero 1003, which every new account owns
-constexpr float kReach = 6;     // metres within which the submachine gun's shots land
+constexpr float kReach = 6;     // metres: well inside the submachine gun's reach
 // The harness's free-for-all level runs five minutes; the road plays a shorter clock on every
 // client, as a level row of that limit would.
 constexpr int kLimitTime = 75;
