@@ -3,8 +3,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,13 +14,6 @@
 
 namespace tumbleroo::test {
 namespace {
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ClientSmoke, FetchesTheDataReachesLoginAndJoinsTheLobby) {
     TempDir dir;
@@ -37,7 +28,7 @@ TEST(ClientSmoke, FetchesTheDataReachesLoginAndJoinsTheLobby) {
     bool up = false;
     for (int i = 0; i < 100 && !(up = Accepts(http)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(up) << Read(serverLog);
+    ASSERT_TRUE(up) << ReadLog(serverLog);
 
     pid_t client =
         Spawn({TUMBLEROO_BINARY_DIR "/app/tumbleroo", "--headless", "--seconds", "6", "--data-dir",
@@ -48,9 +39,9 @@ TEST(ClientSmoke, FetchesTheDataReachesLoginAndJoinsTheLobby) {
     ASSERT_GT(client, 0);
     const int clientStatus = WaitExit(client);
     ::kill(server, SIGTERM);
-    EXPECT_EQ(WaitExit(server), 0) << Read(serverLog);
+    EXPECT_EQ(WaitExit(server), 0) << ReadLog(serverLog);
 
-    const std::string log = Read(clientLog);
+    const std::string log = ReadLog(clientLog);
     EXPECT_EQ(clientStatus, 0) << log;
     const std::vector<std::string> steps{
         "更新表格数据: Action", "更新表格数据: Table", "加载关卡 ID:2000", "连接主服务器", "加入大堂",

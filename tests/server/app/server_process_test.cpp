@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -227,8 +226,7 @@ TEST(ServerProcess, ADataDirectoryThatTakesNoFileKeepsTheServerFromStarting) {
     ServerRun server(dir);
     // sysfs takes no new file, even from root.
     EXPECT_EQ(WaitExit(Spawn(server.Args("/sys"), (dir / "server.log").string())), 1);
-    std::ifstream in(dir / "server.log");
-    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = ReadLog(dir / "server.log");
     EXPECT_NE(log.find("data directory /sys is not writable: Permission denied"), std::string::npos) << log;
 }
 

@@ -55,6 +55,11 @@ inline engine::Vector3 Position(engine::World& world) {
     return LobbyClients::In(world, [&] { return Hero(world).Transform()->position(); });
 }
 
+// The rounds left in the hero's weapon.
+inline int Clip(engine::World& world) {
+    return LobbyClients::In(world, [&] { return Hero(world).CurrentWeapon()->Clip(); });
+}
+
 // A finger pressed on the HUD widget at the path, dragged by offset and held there until pred holds,
 // for at most seconds; then lifted.
 template <class F>
@@ -132,11 +137,10 @@ inline void Fight(LobbyClients& c, engine::World& world) {
         << Step("the fight: the move joystick");
     EXPECT_GT(engine::Vector3::Distance(Position(world), start), 0.5f) << Step("the fight: the hero moves");
 
-    auto clip = [&] { return LobbyClients::In(world, [&] { return Hero(world).CurrentWeapon()->Clip(); }); };
-    const int full = clip();
+    const int full = Clip(world);
     EXPECT_TRUE(Hold(c, world, "InputAttack", {0, 80}, 1, [] { return game::InputHelper::IsAttack(); }))
         << Step("the fight: the attack joystick aims");
-    EXPECT_LT(clip(), full) << Step("the fight: the hero fires");
+    EXPECT_LT(Clip(world), full) << Step("the fight: the hero fires");
 
     // The skill of a level-up pick (the heroes' default skills have no button effect to tap).
     LobbyClients::In(world, [&] {

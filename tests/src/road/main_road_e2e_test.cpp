@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,13 +29,6 @@ using namespace tumbleroo::test::road;
 // more on a loaded machine.
 constexpr int kLimitTime = 65;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // tumbleroo-server on the built content, with its data in one folder and its log in another.
 class ServerProcess {
 public:
@@ -58,7 +49,7 @@ public:
              std::to_string(chat), "--data", (mDir / "data").string()},
             mLog.string());
         for (int i = 0; i < 200 && mPid > 0; ++i) {
-            if (Read(mLog).find("tumbleroo-server: http") != std::string::npos) return true;
+            if (ReadLog(mLog).find("tumbleroo-server: http") != std::string::npos) return true;
             if (::waitpid(mPid, nullptr, WNOHANG) == mPid) mPid = -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -78,7 +69,7 @@ public:
         }
         return -1;
     }
-    std::string Log() const { return Read(mLog); }
+    std::string Log() const { return ReadLog(mLog); }
 
     const std::uint16_t realtime = FreePort(SOCK_DGRAM), chat = FreePort(SOCK_DGRAM);
 

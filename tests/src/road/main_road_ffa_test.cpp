@@ -107,11 +107,10 @@ TEST(MainRoad, FourPlayersFightAFreeForAllToItsEndAndOneComesBackAfterItsGameDie
     ASSERT_TRUE(CopyOf(ann, cat) && CopyOf(ann, bob)) << Step("the fight: ann's hero on the others");
     const engine::Vector3 toAnn = Position(ann) - Position(bob);
     const engine::Vector2 aim = engine::Vector2(toAnn.x, toAnn.z).Normalized() * 80.0f;
-    const int clip = LobbyClients::In(bob, [&] { return Hero(bob).CurrentWeapon()->Clip(); });
+    const int clip = Clip(bob);
     EXPECT_TRUE(Hold(c, bob, "InputAttack", aim, 1, [] { return game::InputHelper::IsAttack(); }))
         << Step("the fight: bob aims at ann");
-    EXPECT_LT(LobbyClients::In(bob, [&] { return Hero(bob).CurrentWeapon()->Clip(); }), clip)
-        << Step("the fight: bob fires at ann");
+    EXPECT_LT(Clip(bob), clip) << Step("the fight: bob fires at ann");
     // Cat, next to ann, holds its attack button still: a held tap aims at the nearest enemy and
     // fires. The hit, decided on cat's client as its hit volumes do, lands on ann's client and is
     // seen on bob's; then ann fires back the same way until cat falls.
