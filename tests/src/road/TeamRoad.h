@@ -70,10 +70,7 @@ inline void PlayTeamRoad(LobbyClients& c, int limitTime, TeamRoadEnd& end) {
     engine::World& blue = *players[1];
 
     for (engine::World* world : players) {
-        // Against a server process the lobby's buttons may still wait for its answers when the
-        // player first taps: the player taps again.
-        ASSERT_TRUE(c.RunUntil([&] { return c.Click(*world, "InGameMainWnd/Root/ButtonOnlineTeam"); }, 10))
-            << Step("the team mode's button");
+        ASSERT_TRUE(c.Click(*world, "InGameMainWnd/Root/ButtonOnlineTeam")) << Step("the team mode's button");
         ASSERT_TRUE(c.ChooseHero(*world, kSecondHero)) << Step("hero choice");
         ASSERT_TRUE(c.RunUntil([&] { return Role(*world) == kSecondHeroRole; })) << Step("hero choice");
         ASSERT_TRUE(c.RunUntil([&] { return LobbyClients::Open<game::MatchWnd>(*world); }))
